@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class QTimer;
+
+// The five-minute countdown, ticking on the test window's countdown timer. The label is written before
+// the decrement, so the tick k seconds after a start shows 301 - k and the 301st tick shows "00:00"
+// and expires.
+class TCountdown
+{
+public:
+    static constexpr int FullTime = 300;
+
+    explicit TCountdown(QTimer& timer) : timer(timer) {}
+
+    int secondsLeft = FullTime;
+
+    void startCountdown();
+    void resetCountdown();
+    void stopCountdown();
+    bool running() const;
+
+    struct Tick {
+        QString label;
+        bool expired = false;
+    };
+    Tick tick();
+
+    static QString labelText(int seconds);
+
+private:
+    QTimer& timer;
+};

@@ -1,0 +1,74 @@
+#include "report.h"
+
+#include "quizerror.h"
+#include "texts.h"
+
+#include <QSaveFile>
+#include <QStringList>
+
+#include <cerrno>
+#include <iconv.h>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace Report {
+
+QByteArray toWindows1251(const QString& text)
+{
+    // UTF-32 input lets an unconvertible character be stepped over whole, whatever its UTF-8 length.
+    QList<uint> codePoints = text.toUcs4();
+    const std::unique_ptr<void, decltype(&iconv_close)> cd(iconv_open("WINDOWS-1251", Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-32LE" : "UTF-32BE"), iconv_close);
+    if (cd.get() == reinterpret_cast<iconv_t>(-1))
+        throw TQuizError(u"Windows-1251 is not available"_s);
+
+    QByteArray out;
+    out.reserve(codePoints.size());
+    char* in = reinterpret_cast<char*>(codePoints.data());
+    size_t inLeft = static_cast<size_t>(codePoints.size()) * sizeof(uint);
+    char buffer[256];
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
+        out.append(buffer, outPtr - buffer);
+        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
+            out.append('?');
+            in += sizeof(uint);
+            inLeft -= sizeof(uint);
+        }
+    }
+    return out;
+}
+
+QByteArray compose(const TReportFields& f)
+{
+    const QStringList lines{
+        u"Тестування пройшов учень "_s + Texts::pupil(f.surname, f.givenName) + u"."_s,
+        u"Результати тесту:"_s,
+        u"Вірних відповідей - "_s + f.correct,
+        u"Не вірних відповідей - "_s + f.wrong,
+        u"Тест пройдено: "_s + f.date + u" в "_s + f.time,
+    };
+    QByteArray bytes;
+    for (const QString& line : lines)
+        bytes += toWindows1251(line) + "\r\n";
+    return bytes;
+}
+
+QString fileName(const QString& chosenName)
+{
+    return chosenName + u".rtf"_s;
+}
+
+void write(const QString& fileName, const QByteArray& bytes)
+{
+    // No direct-write fallback: writing in place could leave a cut-off report behind.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw TQuizError(u"Cannot create file "_s + fileName);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw TQuizError(u"Stream write error"_s);
+}
+
+} // namespace Report

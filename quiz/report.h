@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The five-line report of one attempt, saved from the results window.
+struct TReportFields {
+    QString surname;
+    QString givenName;
+    QString correct; // as the results window shows them
+    QString wrong;
+    QString date;
+    QString time;
+};
+
+namespace Report {
+
+// The lines in Windows-1251, each ended by CR LF; a character the code page lacks becomes "?".
+QByteArray compose(const TReportFields& fields);
+
+// The name the user chose gets ".rtf", even when it already ends in it.
+QString fileName(const QString& chosenName);
+
+// Replaces the file in one piece: it ends up either holding all of the bytes or as it was before.
+// Throws TQuizError with "Cannot create file <name>" or "Stream write error".
+void write(const QString& fileName, const QByteArray& bytes);
+
+QByteArray toWindows1251(const QString& text);
+
+} // namespace Report

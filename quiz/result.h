@@ -1,0 +1,19 @@
+#pragma once
+
+// What the results window shows for a score of 0 … 12: the pie, the two counts and the grade, which is
+// the score followed by the word for "point" in the form the number asks for.
+enum class GradeWord {
+    Baliv, // 0, 5 … 12
+    Bala,  // 2, 3, 4
+    Bal,   // 1
+};
+
+struct TResult {
+    int pie = 0;
+    int correct = 0;
+    int wrong = 0;
+    int grade = 0;
+    GradeWord word = GradeWord::Baliv;
+};
+
+TResult resultFor(int score);

@@ -1,0 +1,52 @@
+#include "texts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace Texts {
+
+QString pupil(const QString& surname, const QString& givenName)
+{
+    return surname + u' ' + givenName;
+}
+
+QString questionStatus(const QString& surname, const QString& givenName, int question)
+{
+    return u"Шановний "_s + pupil(surname, givenName) + u", ви відповідаєте на питання: "_s + QString::number(question) + u" з 12"_s;
+}
+
+QString finishedStatus(const QString& surname, const QString& givenName)
+{
+    return u"Шановний "_s + pupil(surname, givenName) + u", ви відповіли на всі питання"_s;
+}
+
+QString testCaption(const QString& surname, const QString& givenName)
+{
+    return u"Тестується учень "_s + pupil(surname, givenName);
+}
+
+QString greeting(const QString& surname, const QString& givenName)
+{
+    return u"Увага, "_s + pupil(surname, givenName) + u"!\nТобі надається для тестування рівно 5 хвилин.\nЯкщо в цей ти не встигнеш відповісти на всі питання,\nто тест вважається проваленим\nЧас пішов! Успіхів!"_s;
+}
+
+QString retakeQuestion()
+{
+    return u"Будуть втрачені всі результати, бажаєте продовжити?"_s;
+}
+
+QString changePupilQuestion()
+{
+    return u"Бажаєте вийти, щоб змінити учня, який тестується?"_s;
+}
+
+QString confirmationCaption()
+{
+    return u" Учень, увага! "_s;
+}
+
+QString continueMessage()
+{
+    return u"Продовжуємо!"_s;
+}
+
+} // namespace Texts

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The fixed sentences the program speaks to the pupil. S is the surname, G the given name; they are
+// used exactly as typed and always joined as S, one space, G.
+namespace Texts {
+QString pupil(const QString& surname, const QString& givenName);
+QString questionStatus(const QString& surname, const QString& givenName, int question);
+QString finishedStatus(const QString& surname, const QString& givenName);
+QString testCaption(const QString& surname, const QString& givenName);
+QString greeting(const QString& surname, const QString& givenName);
+QString retakeQuestion();
+QString changePupilQuestion();
+QString confirmationCaption();
+QString continueMessage();
+} // namespace Texts

@@ -1,0 +1,75 @@
+#include "countdown.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+class TestCountdown : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void labels_data()
+    {
+        QTest::addColumn<int>("seconds");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("full") << 300 << u"05:00"_s;
+        QTest::newRow("65") << 65 << u"01:05"_s;
+        QTest::newRow("59") << 59 << u"00:59"_s;
+        QTest::newRow("zero") << 0 << u"00:00"_s;
+    }
+    void labels()
+    {
+        QFETCH(int, seconds);
+        QFETCH(QString, label);
+        QCOMPARE(TCountdown::labelText(seconds), label);
+    }
+
+    void expiresOnThe301stTick()
+    {
+        QTimer timer;
+        TCountdown countdown(timer);
+        countdown.startCountdown();
+        QVERIFY(timer.isActive());
+        for (int k = 1; k <= 300; ++k) {
+            const auto tick = countdown.tick();
+            QCOMPARE(tick.label, TCountdown::labelText(301 - k));
+            QVERIFY(!tick.expired);
+        }
+        QCOMPARE(countdown.secondsLeft, 0);
+        const auto last = countdown.tick();
+        QCOMPARE(last.label, u"00:00"_s);
+        QVERIFY(last.expired);
+        QVERIFY(!timer.isActive());
+    }
+
+    void startResetStop()
+    {
+        QTimer timer;
+        timer.setInterval(1000);
+        TCountdown countdown(timer);
+        countdown.startCountdown();
+        countdown.tick();
+        countdown.tick();
+        QCOMPARE(countdown.secondsLeft, 298);
+
+        countdown.stopCountdown();
+        QVERIFY(!timer.isActive());
+        QCOMPARE(countdown.secondsLeft, 298); // stopping keeps the value
+
+        countdown.startCountdown();
+        QCOMPARE(countdown.secondsLeft, 300);
+        const int remaining = timer.remainingTime();
+        QTest::qWait(50);
+        countdown.startCountdown(); // a running timer keeps its period
+        QVERIFY(timer.remainingTime() < remaining);
+
+        countdown.resetCountdown();
+        QCOMPARE(countdown.secondsLeft, 300);
+        QVERIFY(!timer.isActive());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCountdown)
+#include "tst_countdown.moc"

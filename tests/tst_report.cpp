@@ -1,0 +1,163 @@
+#include "quizerror.h"
+#include "report.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TReportFields scoreSeven()
+{
+    return {u"Шевченко"_s, u"Тарас"_s, u"7"_s, u"5"_s, u"15.12.26"_s, u"09:05:03"_s};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QString writeError(const QString& fileName, const QByteArray& bytes)
+{
+    try {
+        Report::write(fileName, bytes);
+    } catch (const TQuizError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void composesTheFiveLinesInWindows1251()
+    {
+        QFile fixture(u"" REPORT_FIXTURE ""_s);
+        QVERIFY(fixture.open(QIODevice::ReadOnly));
+        QCOMPARE(Report::compose(scoreSeven()), fixture.readAll());
+    }
+
+    void charactersOutsideTheCodePage_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("Ukrainian letters") << u"Ґанна Їжак"_s << QByteArray("\xA5\xE0\xED\xED\xE0 \xAF\xE6\xE0\xEA");
+        QTest::newRow("typographic apostrophe") << u"Ім’я"_s << QByteArray("\xB2\xEC\x92\xFF");
+        QTest::newRow("emoji is one question mark") << u"a😀b"_s << QByteArray("a?b");
+        QTest::newRow("Chinese") << u"李明"_s << QByteArray("??");
+        QTest::newRow("combining mark") << u"е\u0301"_s << QByteArray("\xE5?");
+        QTest::newRow("right-to-left") << u"שלום"_s << QByteArray("????");
+        QTest::newRow("empty") << QString() << QByteArray();
+    }
+    void charactersOutsideTheCodePage()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Report::toWindows1251(name), bytes);
+    }
+
+    void aLongNameStaysOnOneLine()
+    {
+        TReportFields fields = scoreSeven();
+        fields.surname = QString(10000, u'Ж');
+        const QByteArray bytes = Report::compose(fields);
+        QCOMPARE(bytes.count("\r\n"), 5);
+        QCOMPARE(bytes.size(), Report::compose(scoreSeven()).size() + 10000 - 8);
+    }
+
+    void rtfIsAlwaysAppended()
+    {
+        QCOMPARE(Report::fileName(u"/home/pupil/report"_s), u"/home/pupil/report.rtf"_s);
+        QCOMPARE(Report::fileName(u"/home/pupil/report.rtf"_s), u"/home/pupil/report.rtf.rtf"_s);
+    }
+
+    void writesAndOverwritesSilently()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"звіт.rtf"_s);
+        Report::write(path, "first\r\n");
+        Report::write(path, Report::compose(scoreSeven()));
+        QCOMPARE(readAll(path), Report::compose(scoreSeven()));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"звіт.rtf"_s});
+    }
+
+    void cannotCreate_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::addColumn<bool>("readOnlyFolder");
+        QTest::addColumn<bool>("readOnlyFile");
+        QTest::newRow("missing folder") << u"missing/report.rtf"_s << false << false;
+        QTest::newRow("read-only folder") << u"locked/report.rtf"_s << true << false;
+        QTest::newRow("read-only file") << u"report.rtf"_s << false << true;
+    }
+    void cannotCreate()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(bool, readOnlyFolder);
+        QFETCH(bool, readOnlyFile);
+        if (geteuid() == 0 && (readOnlyFolder || readOnlyFile))
+            QSKIP("permissions do not hold for root");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(relativePath);
+        if (readOnlyFolder) {
+            QDir(dir.path()).mkdir(u"locked"_s);
+            QFile::setPermissions(dir.filePath(u"locked"_s), QFile::ReadOwner | QFile::ExeOwner);
+        }
+        if (readOnlyFile) {
+            Report::write(path, "old\r\n");
+            QFile::setPermissions(path, QFile::ReadOwner);
+        }
+        QCOMPARE(writeError(path, "new\r\n"), u"Cannot create file "_s + path);
+        if (readOnlyFile)
+            QCOMPARE(readAll(path), QByteArray("old\r\n"));
+        if (readOnlyFolder)
+            QFile::setPermissions(dir.filePath(u"locked"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // A disk that fills up mid-write (here: a file-size limit in a child process) must leave the
+    // earlier report as it was.
+    void writeFailureKeepsTheEarlierReport()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"report.rtf"_s);
+        const QByteArray earlier = Report::compose(scoreSeven());
+        Report::write(path, earlier);
+
+        int fds[2];
+        QVERIFY(pipe(fds) == 0);
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64, 64};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            const QByteArray message = writeError(path, QByteArray(100000, 'x')).toUtf8();
+            [[maybe_unused]] auto written = ::write(fds[1], message.constData(), message.size());
+            _exit(0);
+        }
+        close(fds[1]);
+        char buffer[256] = {};
+        const auto n = ::read(fds[0], buffer, sizeof buffer - 1);
+        close(fds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        QCOMPARE(QString::fromUtf8(buffer, n), u"Stream write error"_s);
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.rtf"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReport)
+#include "tst_report.moc"

@@ -1,0 +1,155 @@
+#include "fakeattemptview.h"
+#include "testattempt.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Pupil = u"Шевченко Тарас"_s;
+QString statusFor(int n)
+{
+    return u"Шановний "_s + Pupil + u", ви відповідаєте на питання: "_s + QString::number(n) + u" з 12"_s;
+}
+} // namespace
+
+class TestAttempt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initializeShowsQuestionOneAndTouchesNothingElse()
+    {
+        FakeAttemptView view;
+        view.status = u"Текст"_s;
+        view.countdownRunning = true;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        QCOMPARE(attempt.current, 1);
+        QCOMPARE(attempt.score, 0);
+        QVERIFY(view.question.startsWith(u"1. "_s));
+        QCOMPARE(view.progress, 0);
+        QCOMPARE(view.status, u"Текст"_s);
+        QVERIFY(!view.countdownRunning);
+    }
+
+    void wholeAttempts_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<int>("score");
+        QTest::newRow("always А") << QList<int>(12, 1) << 4;
+        QTest::newRow("always Б") << QList<int>(12, 2) << 4;
+        QTest::newRow("always В") << QList<int>(12, 3) << 4;
+        QTest::newRow("answer key") << QList<int>{1, 2, 2, 3, 1, 3, 1, 3, 2, 3, 1, 2} << 12;
+        QTest::newRow("all wrong") << QList<int>{2, 1, 1, 1, 2, 1, 2, 1, 1, 1, 2, 1} << 0;
+        QTest::newRow("only the last right") << QList<int>{2, 1, 1, 1, 2, 1, 2, 1, 1, 1, 2, 2} << 1;
+    }
+    void wholeAttempts()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(int, score);
+        FakeAttemptView view;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        view.startCountdown();
+        for (int n = 1; n <= 11; ++n) {
+            attempt.next(answers[n - 1]);
+            QCOMPARE(attempt.current, n + 1);
+            QCOMPARE(view.progress, n);
+            QCOMPARE(view.status, statusFor(n + 1));
+            QVERIFY(view.question.startsWith(QString::number(n + 1) + u". "_s));
+            QCOMPARE(view.resultsShown, 0);
+        }
+        attempt.next(answers[11]);
+        QCOMPARE(attempt.score, score);
+        QCOMPARE(attempt.current, 12);
+        QCOMPARE(view.progress, 12);
+        QVERIFY(!view.countdownRunning);
+        QVERIFY(!view.questionGroupVisible);
+        QCOMPARE(view.resultScore, score);
+        QCOMPARE(view.resultsShown, 1);
+        QCOMPARE(view.status, u"Шановний "_s + Pupil + u", ви відповіли на всі питання"_s);
+
+        // Pressing "next" again after the results must neither count nor show them a second time.
+        attempt.next(2);
+        QCOMPARE(attempt.score, score);
+        QCOMPARE(view.resultsShown, 1);
+    }
+
+    void retakeAndPupilChange_data()
+    {
+        QTest::addColumn<bool>("changePupil");
+        QTest::addColumn<bool>("consent");
+        QTest::newRow("retake, Yes") << false << true;
+        QTest::newRow("retake, No") << false << false;
+        QTest::newRow("pupil change, Yes") << true << true;
+        QTest::newRow("pupil change, No") << true << false;
+    }
+    void retakeAndPupilChange()
+    {
+        QFETCH(bool, changePupil);
+        QFETCH(bool, consent);
+        FakeAttemptView view;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        view.startCountdown();
+        attempt.next(1);
+        attempt.next(2);
+        attempt.next(2); // three right answers
+        view.countdownText = u"04:17"_s;
+        QCOMPARE(attempt.score, 3);
+
+        view.answers = {consent};
+        changePupil ? attempt.changePupil() : attempt.retake();
+
+        const QString caption = u" Учень, увага! "_s;
+        const QString question = changePupil ? u"Бажаєте вийти, щоб змінити учня, який тестується?"_s
+                                             : u"Будуть втрачені всі результати, бажаєте продовжити?"_s;
+        QCOMPARE(view.asked, QStringList{caption + u'|' + question});
+
+        if (!consent) {
+            QCOMPARE(attempt.current, 4);
+            QCOMPARE(attempt.score, 3);
+            QCOMPARE(view.progress, 3);
+            QVERIFY(view.countdownRunning);
+            QCOMPARE(view.countdownText, u"04:17"_s);
+            QCOMPARE(view.informed, changePupil ? QStringList{u"Продовжуємо!"_s} : QStringList{});
+            QCOMPARE(view.loginShown, 0);
+            return;
+        }
+        QCOMPARE(attempt.current, 1);
+        QCOMPARE(attempt.score, 0);
+        QCOMPARE(view.progress, 1); // one twelfth while question 1 is on screen again
+        QVERIFY(view.question.startsWith(u"1. "_s));
+        QVERIFY(view.questionGroupVisible);
+        QCOMPARE(view.status, statusFor(1));
+        QVERIFY(view.informed.isEmpty());
+        QCOMPARE(view.countdownRunning, !changePupil);
+        QCOMPARE(view.countdownText, changePupil ? u"05:00"_s : u"04:17"_s);
+        QCOMPARE(view.loginShown, changePupil ? 1 : 0);
+
+        attempt.next(1);
+        QCOMPARE(view.progress, 1); // still 1 after question 1 was answered
+        QCOMPARE(attempt.score, 1);
+    }
+
+    void retakeAfterTheResultsStartsAgain()
+    {
+        FakeAttemptView view;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        for (int n = 1; n <= 12; ++n)
+            attempt.next(1);
+        view.answers = {true};
+        attempt.retake();
+        QCOMPARE(attempt.current, 1);
+        QVERIFY(view.questionGroupVisible);
+        for (int n = 1; n <= 12; ++n)
+            attempt.next(2);
+        QCOMPARE(view.resultsShown, 2);
+        QCOMPARE(view.resultScore, 4);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAttempt)
+#include "tst_testattempt.moc"
