@@ -73,7 +73,7 @@ const QColor GreenDark{0x14, 0x5e, 0x1d};
 
 // button glyphs
 const QColor GlyphGreen{0x2e, 0x8b, 0x3a};
-const QColor GlyphGreenLight{0x6c, 0xc0, 0x5e};
+const QColor GlyphGreenLight{0x4c, 0xb0, 0x50};
 const QColor GlyphRed{0xdb, 0x2b, 0x2b};
 const QColor GlyphRedLight{0xff, 0x6e, 0x64};
 const QColor GlyphRedDark{0x96, 0x12, 0x12};
@@ -193,10 +193,12 @@ void drawPointerStick(QPainter &p, QPointF butt, QPointF tip)
     p.drawPolygon(cap);
 }
 
-void drawGlove(QPainter &p, QPointF centre, qreal radius)
+// A round cartoon glove; the thumb sticks out towards thumbOffset.
+void drawGlove(QPainter &p, QPointF centre, qreal radius, QPointF thumbOffset)
 {
     p.setPen(QPen(Colour::PencilOutline, 1.3));
     p.setBrush(Colour::Glove);
+    p.drawEllipse(centre + thumbOffset, radius * 0.45, radius * 0.45);
     p.drawEllipse(centre, radius, radius);
 }
 
@@ -332,9 +334,9 @@ void drawPencil(QPainter &p)
     p.restore();
 
     // pointer stick in the right hand, waving left hand
-    drawPointerStick(p, QPointF(64.5, 60), QPointF(96, 6));
-    drawGlove(p, QPointF(12, 42), 4.3);
-    drawGlove(p, QPointF(69, 51), 4.3);
+    drawPointerStick(p, QPointF(64.5, 60), QPointF(93, 10));
+    drawGlove(p, QPointF(12, 42), 4.5, QPointF(4.2, -1.5));
+    drawGlove(p, QPointF(69, 51), 4.5, QPointF(-2.5, -3.8));
     // fingers wrapped around the stick
     p.setPen(QPen(Colour::PencilOutline, 1.0, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(66.5, 50.5), QPointF(71.5, 50.5));
@@ -393,7 +395,7 @@ void drawRoundButton(QPainter &p, const ButtonPalette &colours)
 QPainterPath openHand()
 {
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(36, 48, 29, 29), 10, 10);
+    hand.addRoundedRect(QRectF(38, 48, 29, 29), 10, 10);
 
     struct Finger {
         qreal baseX;
@@ -402,10 +404,10 @@ QPainterPath openHand()
         qreal angle;
     };
     const Finger fingers[] = {
-        {40.0, 25, 7.0, -13},
-        {47.5, 29, 7.2, -4},
-        {55.0, 27, 7.0, 5},
-        {62.0, 21, 6.2, 15},
+        {42.0, 25, 7.0, -13},
+        {49.5, 29, 7.2, -4},
+        {57.0, 27, 7.0, 5},
+        {64.0, 21, 6.2, 15},
     };
     const qreal knuckleY = 54;
     for (const Finger &finger : fingers) {
@@ -422,7 +424,7 @@ QPainterPath openHand()
     QPainterPath thumb;
     thumb.addRoundedRect(QRectF(-4, -22, 8, 26), 4, 4);
     QTransform place;
-    place.translate(39, 70);
+    place.translate(41, 70);
     place.rotate(-52);
     return hand.united(place.map(thumb)).simplified();
 }
@@ -456,14 +458,14 @@ void drawNext(QPainter &p)
 
 void drawRetry(QPainter &p)
 {
-    fillShape(p, circleArrow(QPointF(8, 8.5), 5.2, 45, -300, 2.3, 3.6, 3.2),
+    fillShape(p, circleArrow(QPointF(8, 8.5), 5.2, 50, -300, 2.3, 4.2, 3.6),
               Colour::GlyphGreen);
 }
 
 void drawAll(QPainter &p)
 {
-    const QPainterPath back = polyline({{1.2, 8.2}, {4.3, 11.3}, {10.5, 4.2}});
-    const QPainterPath front = back.translated(4.5, 0.5);
+    const QPainterPath back = polyline({{1.2, 8.3}, {4.5, 11.8}, {10.6, 3.4}});
+    const QPainterPath front = back.translated(4.2, 0.6);
     p.setBrush(Qt::NoBrush);
     p.setPen(roundPen(Colour::GlyphGreenLight, 2.2));
     p.drawPath(back);
@@ -565,23 +567,23 @@ void drawExit(QPainter &p)
 void drawAppIcon(QPainter &p)
 {
     QPainterPath cover;
-    cover.moveTo(64, 48);
-    cover.quadTo(36, 34, 6, 38);
-    cover.lineTo(6, 108);
-    cover.quadTo(36, 104, 64, 116);
-    cover.quadTo(92, 104, 122, 108);
-    cover.lineTo(122, 38);
-    cover.quadTo(92, 34, 64, 48);
+    cover.moveTo(64, 43);
+    cover.quadTo(36, 29, 6, 33);
+    cover.lineTo(6, 103);
+    cover.quadTo(36, 99, 64, 111);
+    cover.quadTo(92, 99, 122, 103);
+    cover.lineTo(122, 33);
+    cover.quadTo(92, 29, 64, 43);
     cover.closeSubpath();
     p.setPen(QPen(Colour::BookCoverOutline, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Colour::BookCover);
     p.drawPath(cover);
 
     QPainterPath leftPage;
-    leftPage.moveTo(62, 40);
-    leftPage.quadTo(38, 24, 12, 28);
-    leftPage.lineTo(12, 98);
-    leftPage.quadTo(38, 94, 62, 108);
+    leftPage.moveTo(62, 35);
+    leftPage.quadTo(38, 19, 12, 23);
+    leftPage.lineTo(12, 93);
+    leftPage.quadTo(38, 89, 62, 103);
     leftPage.closeSubpath();
     const QPainterPath rightPage = QTransform(-1, 0, 0, 1, 128, 0).map(leftPage);
     p.setPen(QPen(Colour::BookPageOutline, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -589,9 +591,10 @@ void drawAppIcon(QPainter &p)
     p.drawPath(leftPage);
     p.drawPath(rightPage);
 
+    // lines of text on the left page
     QPainterPath lines;
     for (int row = 0; row < 4; ++row) {
-        const qreal y = 46 + row * 13;
+        const qreal y = 41 + row * 13;
         lines.moveTo(22, y);
         lines.quadTo(38, y - 3, 52, y + 4);
     }
@@ -599,7 +602,8 @@ void drawAppIcon(QPainter &p)
     p.setBrush(Qt::NoBrush);
     p.drawPath(lines);
 
-    const QPainterPath tick = polyline({{70, 68}, {86, 86}, {120, 36}});
+    // the tick, with a white border so it stands out from the pages
+    const QPainterPath tick = polyline({{68, 65}, {84, 83}, {114, 36}});
     p.setPen(roundPen(Colour::IconTickOutline, 26));
     p.drawPath(tick);
     p.setPen(roundPen(Colour::IconTick, 15));
