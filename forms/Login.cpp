@@ -1,0 +1,104 @@
+#include "Login.h"
+
+#include "Main.h"
+#include "controls.h"
+#include "dialogs.h"
+#include "fonts.h"
+#include "jpeg.h"
+#include "layout.h"
+#include "palette.h"
+#include "texts.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+Tlogi* logi = nullptr;
+
+Tlogi::Tlogi(QWidget* parent) : TForm(parent)
+{
+    setWindowTitle(u"Введи свої дані, учень!"_s);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(425, 135);
+    setBackground(this, Palette::btnFace);
+    setFont(designFont(u"MS Sans Serif"_s, 11));
+
+    //                            name         left  top  width height
+    GroupBox1 = place<QGroupBox>(this, "GroupBox1", {0, 0, 425, 135});
+    Label1 = place<QLabel>(GroupBox1, "Label1", {128, 24, 66, 19});
+    Label2 = place<QLabel>(GroupBox1, "Label2", {128, 50, 30, 19});
+    Image1 = place<TImage>(GroupBox1, "Image1", {12, 24, 105, 105});
+    BitBtn1 = place<TBitBtn>(GroupBox1, "BitBtn1", {128, 80, 145, 49});
+    BitBtn2 = place<TBitBtn>(GroupBox1, "BitBtn2", {272, 80, 145, 49});
+    Edit1 = place<QLineEdit>(GroupBox1, "Edit1", {216, 24, 201, 27});
+    Edit2 = place<QLineEdit>(GroupBox1, "Edit2", {216, 48, 201, 27});
+
+    GroupBox1->setTitle(u" Введіть своє прізвище, ім’я "_s);
+    setBackground(GroupBox1, Palette::white);
+    setLook(GroupBox1, designFont(u"Calibri"_s, 16), Palette::red);
+
+    Label1->setText(u"Прізвище:"_s);
+    setLook(Label1, designFont(u"Times New Roman"_s, 16), Palette::blue);
+    Label2->setText(u"Ім’я:"_s);
+    setLook(Label2, designFont(u"Times New Roman"_s, 16), Palette::blue);
+    Label1->adjustSize(); // labels take the size of their text
+    Label2->adjustSize();
+
+    Image1->setPicture(jpegPicture(u":/images/pencil.jpg"_s));
+    Image1->setFocusPolicy(Qt::NoFocus);
+    Image1->setCursor(Qt::ArrowCursor);
+
+    BitBtn1->setText(u"&Ввести ще раз!"_s);
+    BitBtn1->setGlyph(QPixmap(u":/images/retry.png"_s), TBitBtn::GlyphPlace::Top);
+    BitBtn2->setText(u"&Почати тест"_s);
+    BitBtn2->setGlyph(QPixmap(u":/images/all.png"_s), TBitBtn::GlyphPlace::Bottom);
+    setLook(BitBtn2, designFont(u"Calibri"_s, 16, true), Palette::green);
+    BitBtn2->setEnabled(false);
+
+    for (QLineEdit* edit : {Edit1, Edit2}) {
+        QPalette p = edit->palette();
+        p.setColor(QPalette::Base, Palette::cream);
+        edit->setPalette(p);
+    }
+    Edit2->raise(); // the fields overlap by 3 px; the given name lies on top
+
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, Edit1);
+    setTabOrder(Edit1, Edit2);
+
+    connect(Edit1, &QLineEdit::textChanged, this, &Tlogi::Edit1Change);
+    connect(Edit2, &QLineEdit::textChanged, this, &Tlogi::Edit2Change);
+    connect(BitBtn1, &QAbstractButton::clicked, this, &Tlogi::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &Tlogi::BitBtn2Click);
+}
+
+// A field holding only spaces counts as filled.
+void Tlogi::Edit1Change()
+{
+    BitBtn2->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty());
+}
+
+void Tlogi::Edit2Change()
+{
+    Edit1Change();
+}
+
+void Tlogi::BitBtn1Click()
+{
+    Edit1->setText(QString());
+    Edit2->setText(QString());
+}
+
+void Tlogi::BitBtn2Click()
+{
+    test->setWindowTitle(Texts::testCaption(Edit1->text(), Edit2->text()));
+    // The attempt may go on where a closed test window left it, so name the question on screen.
+    test->setStatusText(test->startStatus(Edit1->text(), Edit2->text()));
+    hide();
+    Dialogs::information(Texts::greeting(Edit1->text(), Edit2->text()));
+    test->countdown.startCountdown();
+    test->showModal();
+}

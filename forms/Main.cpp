@@ -1,0 +1,308 @@
+#include "Main.h"
+
+#include "Er_v.h"
+#include "Login.h"
+#include "Succesful.h"
+#include "controls.h"
+#include "dialogs.h"
+#include "fonts.h"
+#include "gauge.h"
+#include "jpeg.h"
+#include "layout.h"
+#include "palette.h"
+#include "statusbar.h"
+#include "texts.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+Ttest* test = nullptr;
+
+namespace {
+QTimer* preciseTimer(QObject* owner, const char* name)
+{
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(1000);
+    timer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
+    return timer;
+}
+} // namespace
+
+Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*preciseTimer(this, "Timer1"))
+{
+    setWindowTitle(u"test"_s);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(701, 383);
+    setBackground(this, Palette::white);
+    setFont(designFont(u"MS Sans Serif"_s, 11));
+
+    //                                   name            left  top  width height
+    progress = new TGauge(TGauge::Kind::HorizontalBar, this);
+    progress->setObjectName(u"progress"_s);
+    progress->setGeometry(0, 0, 697, 25);
+    GroupBox1 = place<QGroupBox>(this, "GroupBox1", {0, 24, 561, 337});
+    StaticText1 = place<TStaticText>(GroupBox1, "StaticText1", {16, 24, 529, 81});
+    Label3 = place<QLabel>(GroupBox1, "Label3", {40, 131, 0, 0});
+    Label4 = place<QLabel>(GroupBox1, "Label4", {40, 203, 0, 0});
+    Label5 = place<QLabel>(GroupBox1, "Label5", {40, 275, 0, 0});
+    Radio1 = place<QRadioButton>(GroupBox1, "Radio1", {24, 136, 17, 17});
+    Radio2 = place<QRadioButton>(GroupBox1, "Radio2", {24, 208, 17, 17});
+    Radio3 = place<QRadioButton>(GroupBox1, "Radio3", {24, 280, 17, 17});
+    RadioButton1 = place<TStaticText>(GroupBox1, "RadioButton1", {64, 119, 481, 50});
+    RadioButton2 = place<TStaticText>(GroupBox1, "RadioButton2", {64, 192, 481, 49});
+    RadioButton3 = place<TStaticText>(GroupBox1, "RadioButton3", {64, 264, 481, 49});
+    Label2 = place<QLabel>(GroupBox1, "Label2", {24, 312, 0, 0});
+    GroupBox2 = place<QGroupBox>(this, "GroupBox2", {568, 24, 129, 81});
+    Label1 = place<QLabel>(GroupBox2, "Label1", {15, 24, 105, 46});
+    GroupBox3 = place<QGroupBox>(this, "GroupBox3", {568, 104, 129, 257});
+    Image1 = place<TImage>(GroupBox3, "Image1", {32, 16, 72, 72});
+    Image2 = place<TImage>(GroupBox3, "Image2", {32, 96, 72, 72});
+    Image3 = place<TImage>(GroupBox3, "Image3", {32, 176, 72, 72});
+    StatusBar1 = new TStatusBar({{547, true, u"Текст"_s}, {38, false, u"Зараз:"_s}, {100, false, u"12:34:56"_s}}, this);
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+    StatusBar1->setGeometry(0, 364, 701, 19);
+    Timer1 = &countdown.timer();
+    Timer2 = preciseTimer(this, "Timer2");
+
+    progress->setFramed(true);
+    progress->setAccessibleName(u"Прогрес тесту"_s);
+
+    GroupBox1->setTitle(u" Питання для тесту "_s);
+    setBackground(GroupBox1, Palette::cream);
+    StaticText1->setText(u"Короче тут должно бути якесь питання зараз, но мені..."_s);
+    StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    StaticText1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLook(StaticText1, designFont(u"Times New Roman"_s, 24, true), Palette::navy);
+
+    const QList<QLabel*> letters{Label3, Label4, Label5};
+    const QStringList letterTexts{u"A)"_s, u"Б)"_s, u"В)"_s};
+    const QList<TStaticText*> optionTexts{RadioButton1, RadioButton2, RadioButton3};
+    const QStringList designTexts{u"а відповідь"_s, u"б відповідь"_s, u"в відповідь"_s};
+    for (int i = 0; i < 3; ++i) {
+        letters[i]->setText(letterTexts[i]);
+        setLook(letters[i], designFont(u"Times New Roman"_s, 21, true), Palette::red);
+        letters[i]->adjustSize();
+        optionTexts[i]->setText(designTexts[i]);
+        optionTexts[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        optionTexts[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        setLook(optionTexts[i], designFont(u"Times New Roman"_s, 21), Palette::green);
+    }
+    Radio1->setChecked(true);
+
+    Label2->setText(u'|' + QString(86, u'_') + u'|');
+    Label2->adjustSize();
+
+    GroupBox2->setTitle(u" Відлік часу  для тесту "_s);
+    Label1->setText(TCountdown::labelText(TCountdown::FullTime));
+    Label1->setAlignment(Qt::AlignCenter);
+    setLook(Label1, designFont(u"MS Sans Serif"_s, 40, true), Palette::red);
+    setBackground(Label1, Palette::white);
+    Label1->setAccessibleName(u" Відлік часу  для тесту "_s.trimmed());
+
+    GroupBox3->setTitle(u" Навігація "_s);
+    const QList<TImage*> images{Image1, Image2, Image3};
+    const QStringList pictures{u":/images/change_pupil.jpg"_s, u":/images/retake.jpg"_s, u":/images/next.jpg"_s};
+    const QStringList hints{u"Змінити учня"_s, u"Пройти тест знову"_s, u"Наступне питання"_s};
+    for (int i = 0; i < 3; ++i) {
+        images[i]->setPicture(jpegPicture(pictures[i]));
+        images[i]->setToolTip(hints[i]);
+        images[i]->setToolTipDuration(2500);
+        images[i]->setAccessibleName(hints[i]);
+    }
+
+    setTabOrder(Radio1, Radio2);
+    setTabOrder(Radio2, Radio3);
+    setTabOrder(Radio3, Image1);
+    setTabOrder(Image1, Image2);
+    setTabOrder(Image2, Image3);
+
+    connect(Timer1, &QTimer::timeout, this, &Ttest::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &Ttest::Timer2Timer);
+    connect(Image1, &QAbstractButton::clicked, this, &Ttest::Image1Click);
+    connect(Image2, &QAbstractButton::clicked, this, &Ttest::Image2Click);
+    connect(Image3, &QAbstractButton::clicked, this, &Ttest::Image3Click);
+    connect(RadioButton1, &TStaticText::clicked, this, &Ttest::RadioButton1Click);
+    connect(RadioButton2, &TStaticText::clicked, this, &Ttest::RadioButton2Click);
+    connect(RadioButton3, &TStaticText::clicked, this, &Ttest::RadioButton3Click);
+
+    clockPatterns = TClockPatterns::fromLocale(QLocale::system());
+    FormCreate();
+    Timer2->start();
+}
+
+void Ttest::FormCreate()
+{
+    attempt.initialize();
+}
+
+void Ttest::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        clockPatterns = TClockPatterns::fromLocale(QLocale::system());
+    TForm::changeEvent(event);
+}
+
+QString Ttest::startStatus(const QString& surname, const QString& givenName) const
+{
+    return attempt.finished() ? Texts::finishedStatus(surname, givenName)
+                              : Texts::questionStatus(surname, givenName, attempt.current);
+}
+
+void Ttest::Timer1Timer()
+{
+    const TCountdown::Tick tick = countdown.tick();
+    Label1->setText(tick.label);
+    if (tick.expired)
+        error_v->showModal();
+}
+
+void Ttest::Timer2Timer()
+{
+    if (Timer2->interval() != 1000)
+        Timer2->setInterval(1000);
+    const QTime time = QTime::currentTime();
+    const QDate date = QDate::currentDate();
+    StatusBar1->setPanelText(2, clockPanelText({clockPatterns.dateText(date), clockPatterns.timeText(time)}));
+}
+
+void Ttest::Image1Click()
+{
+    attempt.changePupil();
+}
+
+void Ttest::Image2Click()
+{
+    attempt.retake();
+}
+
+void Ttest::Image3Click()
+{
+    attempt.next(selectedOption());
+}
+
+int Ttest::selectedOption() const
+{
+    if (Radio1->isChecked())
+        return 1;
+    if (Radio2->isChecked())
+        return 2;
+    return Radio3->isChecked() ? 3 : 0;
+}
+
+void Ttest::RadioButton1Click()
+{
+    Radio1->setChecked(true);
+    Radio2->setChecked(false);
+    Radio3->setChecked(false);
+}
+
+void Ttest::RadioButton2Click()
+{
+    Radio2->setChecked(true);
+    Radio1->setChecked(false);
+    Radio3->setChecked(false);
+}
+
+void Ttest::RadioButton3Click()
+{
+    Radio3->setChecked(true);
+    Radio2->setChecked(false);
+    Radio1->setChecked(false);
+}
+
+void Ttest::FormClose()
+{
+    logi->show();
+}
+
+QString Ttest::surname() const
+{
+    return logi->Edit1->text();
+}
+
+QString Ttest::givenName() const
+{
+    return logi->Edit2->text();
+}
+
+void Ttest::showQuestion(const TQuestion& question)
+{
+    StaticText1->setText(question.text);
+    const QList<TStaticText*> optionTexts{RadioButton1, RadioButton2, RadioButton3};
+    const QList<QRadioButton*> radios{Radio1, Radio2, Radio3};
+    for (int i = 0; i < 3; ++i) {
+        const QString& option = question.options[static_cast<std::size_t>(i)];
+        optionTexts[i]->setText(option);
+        radios[i]->setAccessibleName(option); // a screen reader announces the option, not an empty button
+    }
+}
+
+void Ttest::setProgress(int value)
+{
+    progress->setProgress(value);
+}
+
+void Ttest::setStatusText(const QString& text)
+{
+    StatusBar1->setPanelText(0, text);
+}
+
+void Ttest::setQuestionGroupVisible(bool visible)
+{
+    GroupBox1->setVisible(visible);
+}
+
+void Ttest::setCountdownText(const QString& text)
+{
+    Label1->setText(text);
+}
+
+bool Ttest::askYesNo(const QString& text, const QString& caption)
+{
+    return Dialogs::askYesNo(text, caption);
+}
+
+void Ttest::inform(const QString& text)
+{
+    Dialogs::information(text);
+}
+
+void Ttest::startCountdown()
+{
+    countdown.startCountdown();
+}
+
+void Ttest::resetCountdown()
+{
+    countdown.resetCountdown();
+}
+
+void Ttest::stopCountdown()
+{
+    countdown.stopCountdown();
+}
+
+void Ttest::showResult(int score)
+{
+    succ->showResult(score);
+}
+
+void Ttest::showResultsModal()
+{
+    hide();
+    succ->showModal();
+}
+
+void Ttest::showLoginAndCloseTest()
+{
+    logi->show();
+    close();
+}

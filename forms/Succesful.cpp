@@ -1,0 +1,232 @@
+#include "Succesful.h"
+
+#include "Login.h"
+#include "Main.h"
+#include "clock.h"
+#include "controls.h"
+#include "dialogs.h"
+#include "fonts.h"
+#include "gauge.h"
+#include "layout.h"
+#include "palette.h"
+#include "quizerror.h"
+#include "report.h"
+#include "result.h"
+
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+Tsucc* succ = nullptr;
+
+namespace {
+
+QStringList correctAnswers()
+{
+    return {
+        u"1. Пані Барлотті займалася"_s,
+        u"   а) тканням килимів"_s,
+        u""_s,
+        u"2. Бляшанка, яку принесли пані Барлотті, містила в собі"_s,
+        u"   б) карлика"_s,
+        u""_s,
+        u"3. Після «живильного розчину» хлопчик був схожим на"_s,
+        u"   б) семирічну дитину"_s,
+        u""_s,
+        u"4. Від пісень, які співала для Конрада пані Барлотті, хлопчик "_s,
+        u"   в) плакав"_s,
+        u""_s,
+        u"5. Першою порадою пана Егона, після розповіді пані Барлотті "_s,
+        u"історії  появи Конрада  в її будинку, була порада"_s,
+        u"   а/відіслати його назад"_s,
+        u""_s,
+        u"6. Яку пропозицію висловив пан Егон після знайомства з "_s,
+        u"Конрадом"_s,
+        u"   в) стати його батьком"_s,
+        u""_s,
+        u"7. Що позичала пані Барлотті в своїх сусідів Рузіків для "_s,
+        u"Конрада"_s,
+        u"   а) підручники для 2 класу"_s,
+        u""_s,
+        u"8. До якого класу зарахували Конрада в місцевій школі"_s,
+        u"   в) до третього"_s,
+        u""_s,
+        u"9. Хто охороняв Конрада дорогою до школи і назад"_s,
+        u"   б) Кіті Рузік"_s,
+        u""_s,
+        u"10. В листі, який отримала пані Берлотті з фабрики, була "_s,
+        u"пропозиція"_s,
+        u"   в) повернути Конрада справжнім батькам"_s,
+        u""_s,
+        u"11. За допомогою чого Кіті та пані Берлотті винесли Конрада "_s,
+        u"з будинку"_s,
+        u"   а) килима"_s,
+        u""_s,
+        u"12. Чому люди з фабрики передумали забирати Конрада в "_s,
+        u"пані Берлотті"_s,
+        u"   б) люди з фабрики були розчаровані змінами в поведінці "_s,
+        u"хлопчика"_s
+    };
+}
+
+QString askReportName(const QString& lastName)
+{
+    return QFileDialog::getSaveFileName(nullptr, QString(), lastName, QString(), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+} // namespace
+
+Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
+{
+    setWindowTitle(u"Результати тесту"_s);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(548, 306);
+    setBackground(this, Palette::btnFace);
+    setFont(designFont(u"MS Sans Serif"_s, 11));
+
+    //                                 name          left  top  width height
+    GroupBox1 = place<QGroupBox>(this, "GroupBox1", {0, 0, 545, 305});
+    CGauge1 = new TGauge(TGauge::Kind::Pie, GroupBox1);
+    CGauge1->setObjectName(u"CGauge1"_s);
+    CGauge1->setGeometry(16, 32, 249, 249);
+    Label1 = place<QLabel>(GroupBox1, "Label1", {288, 40, 54, 25});
+    Label2 = place<QLabel>(GroupBox1, "Label2", {288, 88, 54, 25});
+    Label3 = place<QLabel>(GroupBox1, "Label3", {352, 48, 0, 0});
+    Label4 = place<QLabel>(GroupBox1, "Label4", {352, 96, 0, 0});
+    Label5 = place<QLabel>(GroupBox1, "Label5", {512, 40, 0, 0});
+    Label6 = place<QLabel>(GroupBox1, "Label6", {512, 88, 0, 0});
+    GroupBox2 = place<QGroupBox>(GroupBox1, "GroupBox2", {288, 128, 241, 105});
+    Label7 = place<QLabel>(GroupBox2, "Label7", {43, 24, 0, 0});
+    Label8 = place<QLabel>(GroupBox2, "Label8", {75, 58, 0, 0});
+    Label9 = place<QLabel>(GroupBox2, "Label9", {107, 58, 0, 0});
+    Label10 = place<QLabel>(GroupBox2, "Label10", {107, 58, 0, 0});
+    Label11 = place<QLabel>(GroupBox2, "Label11", {107, 58, 0, 0});
+    BitBtn1 = place<TBitBtn>(GroupBox1, "BitBtn1", {288, 240, 81, 49});
+    BitBtn2 = place<TBitBtn>(GroupBox1, "BitBtn2", {368, 240, 81, 49});
+    BitBtn3 = place<TBitBtn>(GroupBox1, "BitBtn3", {448, 240, 81, 49});
+    GroupBox3 = place<QGroupBox>(this, "GroupBox3", {552, 0, 353, 305});
+    Memo1 = place<QPlainTextEdit>(GroupBox3, "Memo1", {8, 16, 337, 281});
+
+    GroupBox1->setTitle(u" Відомості "_s);
+    CGauge1->setProgress(8);
+    CGauge1->setAccessibleName(u" Відомості "_s.trimmed());
+
+    for (auto [swatch, color] : {std::pair{Label1, Palette::green}, std::pair{Label2, Palette::red}}) {
+        swatch->setText(QString(18, u' '));
+        setBackground(swatch, color);
+    }
+    const QFont legendFont = designFont(u"Times New Roman"_s, 16);
+    const QFont countFont = designFont(u"Times New Roman"_s, 27, true);
+    Label3->setText(u"- вірних відповідей: "_s);
+    setLook(Label3, legendFont, Palette::navy);
+    Label4->setText(u"- не вірних відповідей:"_s);
+    setLook(Label4, legendFont, Palette::navy);
+    setLook(Label5, countFont, Palette::green);
+    setLook(Label6, countFont, Palette::red);
+
+    GroupBox2->setTitle(u" Оцінка "_s);
+    Label7->setText(u"Ваша оцінка:"_s);
+    setLook(Label7, countFont, Palette::green);
+    Label8->setText(u"12"_s);
+    const QList<QLabel*> gradeLabels{Label8, Label9, Label10, Label11};
+    const QStringList words{u"балів"_s, u"бала"_s, u"бал"_s};
+    for (int i = 0; i < 3; ++i)
+        gradeLabels[i + 1]->setText(words[i]);
+    for (QLabel* label : gradeLabels) {
+        setLook(label, countFont, Palette::red);
+        label->adjustSize();
+    }
+    for (QLabel* label : {Label3, Label4, Label7})
+        label->adjustSize();
+    Label9->hide();
+    Label10->hide();
+    Label11->hide();
+
+    BitBtn1->setText(u"Зберегти"_s);
+    BitBtn1->setGlyph(QPixmap(u":/images/save.png"_s));
+    BitBtn2->setText(u"Подробиці"_s);
+    BitBtn2->setGlyph(QPixmap(u":/images/details.png"_s));
+    BitBtn3->setText(u"Вихід"_s);
+    BitBtn3->setGlyph(QPixmap(u":/images/exit.png"_s));
+
+    GroupBox3->setTitle(u" Правильні відповіді "_s);
+    Memo1->setPlainText(correctAnswers().join(u'\n'));
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    connect(BitBtn1, &QAbstractButton::clicked, this, &Tsucc::BitBtn1Click);
+    connect(BitBtn2, &QAbstractButton::clicked, this, &Tsucc::BitBtn2Click);
+    connect(BitBtn3, &QAbstractButton::clicked, this, &Tsucc::BitBtn3Click);
+
+    FormCreate();
+}
+
+void Tsucc::FormCreate()
+{
+    detailsShown = 0;
+}
+
+void Tsucc::showResult(int score)
+{
+    const TResult result = resultFor(score);
+    CGauge1->setProgress(result.pie);
+    Label5->setText(QString::number(result.correct));
+    Label6->setText(QString::number(result.wrong));
+    Label8->setText(QString::number(result.grade));
+    Label9->setVisible(result.word == GradeWord::Baliv);
+    Label10->setVisible(result.word == GradeWord::Bala);
+    Label11->setVisible(result.word == GradeWord::Bal);
+    for (QLabel* label : {Label5, Label6, Label8})
+        label->adjustSize();
+}
+
+void Tsucc::saveReport()
+{
+    const QString chosen = SaveDialog1(lastChosenName);
+    if (chosen.isEmpty())
+        return;
+    lastChosenName = chosen;
+    const QLocale locale = QLocale::system();
+    const auto patterns = TClockPatterns::fromLocale(locale);
+    const QTime time = QTime::currentTime(); // the clock is read for the time first
+    const QDate date = QDate::currentDate();
+    const TReportFields fields{logi->Edit1->text(), logi->Edit2->text(), Label5->text(), Label6->text(),
+                               patterns.dateText(date), patterns.timeText(time)};
+    Report::write(Report::fileName(chosen), Report::compose(fields));
+}
+
+// The failure is shown here rather than left to the application's handler: Qt's button would stay
+// pressed if an exception unwound through its mouse handling.
+void Tsucc::BitBtn1Click()
+{
+    try {
+        saveReport();
+    } catch (const TQuizError& error) {
+        Dialogs::error(error.message());
+    }
+}
+
+// Only the width changes; the left edge and the height stay.
+void Tsucc::BitBtn2Click()
+{
+    detailsShown = detailsShown == 1 ? 0 : 1;
+    const int outerWidth = detailsShown == 1 ? WideWidth : NarrowWidth;
+    setFixedSize(outerWidth - FrameWidth, height());
+}
+
+void Tsucc::BitBtn3Click()
+{
+    test->show();
+    close();
+}
+
+void Tsucc::FormClose()
+{
+    test->show();
+}

@@ -1,0 +1,45 @@
+#include "application.h"
+
+#include "dialogs.h"
+#include "form.h"
+#include "quizerror.h"
+
+#include <QFileInfo>
+#include <QFont>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The windows are laid out in pixels for these faces; map them to metric-compatible free fonts.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+    // The flow briefly has no visible window (login hidden before the greeting), which must not quit.
+    setQuitOnLastWindowClosed(false);
+    setStyle(QStringLiteral("Fusion"));
+}
+
+QString TApplication::titleFromPath(const QString& executablePath)
+{
+    QString name = QFileInfo(executablePath).fileName();
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString TApplication::title()
+{
+    return titleFromPath(QCoreApplication::arguments().value(0));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const TQuizError& error) {
+        Dialogs::error(error.message());
+    } catch (const std::exception& error) {
+        Dialogs::error(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        Dialogs::error(QString());
+    }
+    return false;
+}

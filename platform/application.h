@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+
+#include "form.h"
+
+// The application object: knows the main window and shows any error that escapes an event handler or
+// a timer tick in the error box, after which the program goes on.
+class TApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+
+    static TApplication* instance() { return qobject_cast<TApplication*>(QCoreApplication::instance()); }
+
+    // Caption of the information and error boxes: the executable's name up to its first ".", every
+    // letter after the first in lower case.
+    static QString title();
+    static QString titleFromPath(const QString& executablePath);
+
+    TForm* mainForm() const { return main; }
+    void setMainForm(TForm* form) { main = form; }
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QPointer<TForm> main;
+};

@@ -1,0 +1,135 @@
+#include "controls.h"
+
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+TImage::TImage(QWidget* parent) : QAbstractButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    // Reached with Tab; a mouse click must not move the focus away from the options.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void TImage::setPicture(const QPixmap& pixmap)
+{
+    picture = pixmap;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPixmap scaled = picture.size() == size() || picture.isNull()
+                               ? picture
+                               : picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void TImage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
+{
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+}
+
+void TStaticText::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+TBitBtn::TBitBtn(QWidget* parent) : QAbstractButton(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TBitBtn::setGlyph(const QPixmap& pixmap, GlyphPlace where)
+{
+    glyph = pixmap;
+    place = where;
+    update();
+}
+
+void TBitBtn::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        animateClick();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void TBitBtn::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.features = QStyleOptionButton::None;
+    if (isDown())
+        option.state |= QStyle::State_Sunken;
+    else
+        option.state |= QStyle::State_Raised;
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    constexpr int spacing = 4;
+    const QFontMetrics metrics = fontMetrics();
+    const QSize textSize = metrics.size(Qt::TextShowMnemonic, text());
+    const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
+    const bool vertical = place != GlyphPlace::Left;
+    const int gap = glyph.isNull() ? 0 : spacing;
+    const QSize block = vertical
+                            ? QSize(std::max(textSize.width(), glyphSize.width()), glyphSize.height() + gap + textSize.height())
+                            : QSize(glyphSize.width() + gap + textSize.width(), std::max(textSize.height(), glyphSize.height()));
+    QRect area(QPoint(0, 0), block);
+    area.moveCenter(rect().center());
+    if (isDown())
+        area.translate(1, 1);
+
+    QRect glyphRect(QPoint(0, 0), glyphSize);
+    QRect textRect(QPoint(0, 0), textSize);
+    switch (place) {
+    case GlyphPlace::Left:
+        glyphRect.moveTopLeft({area.left(), area.center().y() - glyphSize.height() / 2});
+        textRect.moveTopLeft({area.left() + glyphSize.width() + gap, area.center().y() - textSize.height() / 2});
+        break;
+    case GlyphPlace::Top:
+        glyphRect.moveTopLeft({area.center().x() - glyphSize.width() / 2, area.top()});
+        textRect.moveTopLeft({area.center().x() - textSize.width() / 2, area.bottom() - textSize.height() + 1});
+        break;
+    case GlyphPlace::Bottom:
+        textRect.moveTopLeft({area.center().x() - textSize.width() / 2, area.top()});
+        glyphRect.moveTopLeft({area.center().x() - glyphSize.width() / 2, area.bottom() - glyphSize.height() + 1});
+        break;
+    }
+    if (!glyph.isNull()) {
+        const QPixmap shown = isEnabled() ? glyph : QIcon(glyph).pixmap(glyphSize, QIcon::Disabled);
+        painter.drawPixmap(glyphRect.topLeft(), shown);
+    }
+    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(4, 4, -4, -4);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}

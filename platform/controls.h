@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPixmap>
+
+// A picture that acts as a button: hand cursor, hint, clicked by the mouse, or by Space and Enter once
+// it has keyboard focus.
+class TImage : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+    void setPicture(const QPixmap& picture);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPixmap picture;
+};
+
+// A fixed-size text box that wraps its text and reports clicks.
+class TStaticText : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TStaticText(QWidget* parent = nullptr);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A push button with a small glyph beside, above or below its caption.
+class TBitBtn : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    enum class GlyphPlace { Left, Top, Bottom };
+
+    explicit TBitBtn(QWidget* parent = nullptr);
+    void setGlyph(const QPixmap& glyph, GlyphPlace place = GlyphPlace::Left);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPixmap glyph;
+    GlyphPlace place = GlyphPlace::Left;
+};

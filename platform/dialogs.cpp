@@ -1,0 +1,74 @@
+#include "dialogs.h"
+
+#include "application.h"
+
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMessageBox>
+
+namespace {
+
+// Esc and the close box must not answer the Yes/No box.
+class OnlyButtonsAnswer : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            return true;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+            const auto key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape)
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+namespace Dialogs {
+
+void information(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, TApplication::title(), text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+bool askYesNo(const QString& text, const QString& caption)
+{
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::NonModal);
+    OnlyButtonsAnswer filter;
+    box.installEventFilter(&filter);
+
+    QEventLoop loop;
+    QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec(QEventLoop::DialogExec);
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+QString errorText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+void error(const QString& message)
+{
+    QMessageBox box(QMessageBox::Critical, TApplication::title(), errorText(message), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace Dialogs

@@ -1,0 +1,87 @@
+#include "form.h"
+
+#include "application.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QScopedValueRollback>
+#include <QScreen>
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    if (auto* app = TApplication::instance(); app && !app->mainForm())
+        app->setMainForm(this);
+}
+
+bool TForm::isMainForm() const
+{
+    auto* app = TApplication::instance();
+    return app && app->mainForm() == this;
+}
+
+void TForm::setPlacement(Placement where, QPoint position)
+{
+    placement = where;
+    designedPosition = position;
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    if (!placed) {
+        placed = true;
+        if (placement == Placement::Designed) {
+            move(designedPosition);
+        } else if (const QScreen* s = screen()) {
+            const QRect frame = frameGeometry();
+            move(s->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TForm::showModal()
+{
+    if (modalLoop)
+        return;
+    QList<QPointer<QWidget>> disabled;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && qobject_cast<TForm*>(w) && w->isVisible() && w->isEnabled()) {
+            w->setEnabled(false);
+            disabled << w;
+        }
+    }
+    QEventLoop loop;
+    modalLoop = &loop;
+    show();
+    raise();
+    activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+    modalLoop = nullptr;
+    for (const auto& w : disabled)
+        if (w)
+            w->setEnabled(true);
+}
+
+void TForm::endModalRun()
+{
+    if (modalLoop)
+        modalLoop->exit();
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    // A window disabled by another window's modal run still gets the window manager's close request.
+    if (closing || (event->spontaneous() && !isEnabled())) {
+        event->ignore();
+        return;
+    }
+    {
+        const QScopedValueRollback inProgress(closing, true);
+        FormClose();
+    }
+    endModalRun();
+    event->accept();
+    if (isMainForm())
+        QCoreApplication::exit(0);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QEventLoop;
+
+// A top-level window of the program. It can be shown modally: the call runs a nested event loop until
+// the window is closed (hiding it does not end the run), with the program's other visible windows
+// disabled meanwhile. Closing the main window ends the program, also from inside nested runs.
+class TForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Placement { DesktopCenter, Designed };
+
+    explicit TForm(QWidget* parent = nullptr);
+
+    void showModal();
+    bool inModalRun() const { return modalLoop != nullptr; }
+    // Ends the modal run without a close, as a button with a modal result does.
+    void endModalRun();
+
+    void setPlacement(Placement placement, QPoint designedPosition = {});
+    bool isMainForm() const;
+
+protected:
+    // The window's close handler; runs once for each close, before the window is hidden.
+    virtual void FormClose() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QEventLoop* modalLoop = nullptr;
+    bool closing = false;
+    bool placed = false;
+    Placement placement = Placement::DesktopCenter;
+    QPoint designedPosition;
+};

@@ -1,0 +1,99 @@
+#include "gauge.h"
+
+#include "palette.h"
+
+#include <QPainter>
+#include <algorithm>
+
+TGauge::TGauge(Kind kind, QWidget* parent) : QWidget(parent), kind(kind)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TGauge::setFramed(bool on)
+{
+    framed = on;
+    update();
+}
+
+int TGauge::percent() const
+{
+    return 100 * (value - MinValue) / (MaxValue - MinValue);
+}
+
+void TGauge::setProgress(int progress)
+{
+    const int before = percent();
+    value = std::clamp(progress, MinValue, MaxValue);
+    if (percent() != before)
+        repaint();
+}
+
+void TGauge::paintBar(QPainter& painter) const
+{
+    QRect inside = rect();
+    if (framed) {
+        painter.setPen(Palette::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        inside.adjust(1, 1, -1, -1);
+    }
+    painter.fillRect(inside, Palette::red);
+    const int fullWidth = width() - (framed ? 1 : 0);
+    const int done = std::min(percent() * fullWidth / 100, inside.width());
+    painter.fillRect(QRect(inside.topLeft(), QSize(done, inside.height())), Palette::green);
+}
+
+void TGauge::paintPie(QPainter& painter) const
+{
+    const QColor background = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Palette::btnFace;
+    painter.fillRect(rect(), background);
+    const int side = std::min(width(), height());
+    const QRect disc((width() - side) / 2, (height() - side) / 2, side - 1, side - 1);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Palette::green);
+    painter.setBrush(Palette::red);
+    painter.drawEllipse(disc);
+    if (percent() > 0) {
+        painter.setBrush(Palette::green);
+        // Qt's angles are in 1/16 degree from 3 o'clock; a negative span runs clockwise.
+        const int span = percent() == 100 ? 360 * 16 : -percent() * 360 * 16 / 100;
+        painter.drawPie(disc, 90 * 16, span);
+    }
+}
+
+// Text pixels take the inverse of the colour beneath them, so the percentage stays readable on green
+// and on red alike.
+void TGauge::invertUnderText(QImage& image) const
+{
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QPainter text(&mask);
+    QFont f = font();
+    f.setStyleStrategy(QFont::NoAntialias);
+    text.setFont(f);
+    text.setPen(Qt::black);
+    text.drawText(mask.rect(), Qt::AlignCenter, QString::number(percent()) + u'%');
+    text.end();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const auto* covered = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(covered[x]) != 0)
+                pixels[x] = 0xff000000u | ~pixels[x];
+    }
+}
+
+QImage TGauge::render() const
+{
+    QImage image(size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    kind == Kind::Pie ? paintPie(painter) : paintBar(painter);
+    painter.end();
+    invertUnderText(image);
+    return image;
+}
+
+void TGauge::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawImage(0, 0, render());
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// A progress gauge from 0 to 12 drawn as a bar or a pie: the done part green, the rest red, and the
+// percentage centred in the inverse of whatever colour lies beneath each of its pixels.
+class TGauge : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Kind { HorizontalBar, Pie };
+    static constexpr int MinValue = 0;
+    static constexpr int MaxValue = 12;
+
+    explicit TGauge(Kind kind, QWidget* parent = nullptr);
+
+    void setFramed(bool framed);
+    void setProgress(int progress);
+    int progress() const { return value; }
+    // 100 × progress div 12.
+    int percent() const;
+
+    // The picture paintEvent puts on screen.
+    QImage render() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void paintBar(QPainter& painter) const;
+    void paintPie(QPainter& painter) const;
+    void invertUnderText(QImage& image) const;
+
+    Kind kind;
+    bool framed = false;
+    int value = MinValue;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+// The named colours the windows were designed with.
+namespace Palette {
+inline const QColor black{0x00, 0x00, 0x00};
+inline const QColor white{0xff, 0xff, 0xff};
+inline const QColor red{0xff, 0x00, 0x00};
+inline const QColor green{0x00, 0x80, 0x00};
+inline const QColor blue{0x00, 0x00, 0xff};
+inline const QColor navy{0x00, 0x00, 0x80};
+inline const QColor maroon{0x80, 0x00, 0x00};
+inline const QColor cream{0xff, 0xfb, 0xf0};
+inline const QColor btnFace{0xf0, 0xf0, 0xf0};
+} // namespace Palette

@@ -1,0 +1,28 @@
+#include "statusbar.h"
+
+#include <QLabel>
+
+TStatusBar::TStatusBar(const QList<Panel>& panels, QWidget* parent) : QWidget(parent)
+{
+    int left = 0;
+    for (const Panel& p : panels) {
+        auto* label = new QLabel(p.text, this);
+        label->setTextFormat(Qt::PlainText);
+        label->setFrameStyle(p.bevel ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
+        label->setIndent(2);
+        label->setGeometry(left, 2, p.width - 2, 17);
+        left += p.width;
+        labels << label;
+    }
+}
+
+QString TStatusBar::panelText(int index) const
+{
+    return labels.value(index) ? labels[index]->text() : QString();
+}
+
+void TStatusBar::setPanelText(int index, const QString& text)
+{
+    if (QLabel* label = labels.value(index))
+        label->setText(text);
+}

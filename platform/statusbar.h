@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+
+// A status bar of fixed-width text panels, the first ones optionally framed by a sunken bevel.
+class TStatusBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Panel {
+        int width;
+        bool bevel;
+        QString text;
+    };
+
+    explicit TStatusBar(const QList<Panel>& panels, QWidget* parent = nullptr);
+
+    QString panelText(int index) const;
+    void setPanelText(int index, const QString& text);
+    QLabel* panel(int index) const { return labels.value(index); }
+
+private:
+    QList<QLabel*> labels;
+};
