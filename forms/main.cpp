@@ -19,6 +19,7 @@
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.storyquiz.StoryQuiz"));
     // Declared in creation order, so the last created is destroyed first.
     std::unique_ptr<Tlogi> loginWindow;
     std::unique_ptr<Ttest> testWindow;

@@ -15,7 +15,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
     // The flow briefly has no visible window (login hidden before the greeting), which must not quit.
     setQuitOnLastWindowClosed(false);
-    setStyle(QStringLiteral("Fusion"));
+    setStyle(QStringLiteral("Windows"));
 }
 
 QString TApplication::titleFromPath(const QString& executablePath)

@@ -48,6 +48,7 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
 {
     setWordWrap(true);
     setTextFormat(Qt::PlainText);
+    setIndent(0); // a framed QLabel would otherwise push its text half an "x" away from the edges
 }
 
 void TStaticText::mouseReleaseEvent(QMouseEvent* event)

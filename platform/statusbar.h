@@ -23,6 +23,9 @@ public:
     void setPanelText(int index, const QString& text);
     QLabel* panel(int index) const { return labels.value(index); }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     QList<QLabel*> labels;
 };

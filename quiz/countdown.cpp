@@ -5,24 +5,24 @@
 void TCountdown::startCountdown()
 {
     secondsLeft = FullTime;
-    if (!timer.isActive()) // QTimer::start() would restart the period of a running timer
-        timer.start();
+    if (!ticker.isActive()) // QTimer::start() would restart the period of a running timer
+        ticker.start();
 }
 
 void TCountdown::resetCountdown()
 {
     secondsLeft = FullTime;
-    timer.stop();
+    ticker.stop();
 }
 
 void TCountdown::stopCountdown()
 {
-    timer.stop();
+    ticker.stop();
 }
 
 bool TCountdown::running() const
 {
-    return timer.isActive();
+    return ticker.isActive();
 }
 
 TCountdown::Tick TCountdown::tick()
@@ -31,7 +31,7 @@ TCountdown::Tick TCountdown::tick()
     if (secondsLeft != 0) {
         --secondsLeft;
     } else {
-        timer.stop();
+        ticker.stop();
         result.expired = true;
     }
     return result;

@@ -12,7 +12,9 @@ class TCountdown
 public:
     static constexpr int FullTime = 300;
 
-    explicit TCountdown(QTimer& timer) : timer(timer) {}
+    explicit TCountdown(QTimer& timer) : ticker(timer) {}
+
+    QTimer& timer() const { return ticker; }
 
     int secondsLeft = FullTime;
 
@@ -30,5 +32,5 @@ public:
     static QString labelText(int seconds);
 
 private:
-    QTimer& timer;
+    QTimer& ticker;
 };
