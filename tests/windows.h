@@ -8,6 +8,7 @@
 #include "Main.h"
 #include "Succesful.h"
 #include "application.h"
+#include "controls.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -84,6 +85,22 @@ inline QStringList answeringBoxes(const std::function<void()>& during,
     poll.start();
     during();
     return seen;
+}
+
+// Runs `step` once, as soon as `form` is on screen in a modal run (for code that would otherwise wait
+// inside the run).
+inline void whenModal(TForm* form, std::function<void()> step)
+{
+    auto* poll = new QTimer(form);
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, form, [form, poll, step = std::move(step)] {
+        if (form->inModalRun() && form->isVisible()) {
+            poll->stop();
+            poll->deleteLater();
+            step();
+        }
+    });
+    poll->start();
 }
 
 inline void press(QMessageBox* box, QMessageBox::StandardButton button)
