@@ -107,7 +107,7 @@ private slots:
         logi->Edit1->setText(u"Шевченко"_s);
         logi->Edit2->setText(u"Тарас"_s);
         const auto start = [] {
-            answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); });
+            answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
         };
         whenModal(test, [] {
             test->Image3->click(); // question 1 answered with А: right

@@ -67,10 +67,11 @@ inline QMessageBox* visibleMessageBox()
     return nullptr;
 }
 
-// Runs `answer` on each message box as it appears, while `during` runs; returns the texts of the
-// boxes seen, each as "caption|text".
+// Runs `answer` on each message box as it appears, while `during` runs, up to `limit` boxes (so that
+// an outer call leaves later boxes to an inner one); returns the texts of the boxes seen, each as
+// "caption|text".
 inline QStringList answeringBoxes(const std::function<void()>& during,
-                                  const std::function<void(QMessageBox*)>& answer)
+                                  const std::function<void(QMessageBox*)>& answer, int limit = 100)
 {
     QStringList seen;
     QTimer poll;
@@ -79,6 +80,8 @@ inline QStringList answeringBoxes(const std::function<void()>& during,
         if (QMessageBox* box = visibleMessageBox(); box && !box->property("answered").toBool()) {
             box->setProperty("answered", true);
             seen << box->windowTitle() + u'|' + box->text();
+            if (seen.size() >= limit)
+                poll.stop();
             QTimer::singleShot(0, box, [box, answer] { answer(box); });
         }
     });

@@ -1,0 +1,212 @@
+#include "windows.h"
+
+#include "gauge.h"
+#include "statusbar.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Fills the login window and opens the test window; `inside` runs while it is on screen.
+void startTest(const std::function<void()>& inside)
+{
+    logi->show();
+    if (logi->Edit1->text().isEmpty()) {
+        logi->Edit1->setText(u"Шевченко"_s);
+        logi->Edit2->setText(u"Тарас"_s);
+    }
+    whenModal(test, [inside] {
+        inside();
+        if (test->isVisible())
+            test->close();
+    });
+    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
+}
+
+int checkedRadio()
+{
+    return test->Radio1->isChecked() ? 1 : test->Radio2->isChecked() ? 2 : test->Radio3->isChecked() ? 3 : 0;
+}
+
+} // namespace
+
+class TestTestWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsQuestionOneAtStart()
+    {
+        Windows windows;
+        QCOMPARE(test->StaticText1->text(), u"1. Пані Барлотті займалася:"_s);
+        QCOMPARE(test->RadioButton1->text(), u"Tканням килимів"_s);
+        QCOMPARE(checkedRadio(), 1);
+        QCOMPARE(test->progress->progress(), 0);
+        QCOMPARE(test->Label1->text(), u"05:00"_s);
+        QCOMPARE(test->StatusBar1->panelText(1), u"Зараз:"_s);
+        QCOMPARE(test->StatusBar1->panelText(2), u"12:34:56"_s);
+        QVERIFY(!test->countdown.running());
+        QVERIFY(test->Timer2->isActive()); // the clock runs from creation, the window hidden
+    }
+
+    void clickingAnOptionTextSelectsIt_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::newRow("А") << 1;
+        QTest::newRow("Б") << 2;
+        QTest::newRow("В") << 3;
+    }
+    void clickingAnOptionTextSelectsIt()
+    {
+        QFETCH(int, option);
+        Windows windows;
+        const QList<TStaticText*> texts{test->RadioButton1, test->RadioButton2, test->RadioButton3};
+        startTest([&] {
+            QTest::mouseClick(test->RadioButton2, Qt::LeftButton); // start from another option
+            QTest::mouseClick(texts[option - 1], Qt::LeftButton);
+            QCOMPARE(checkedRadio(), option);
+        });
+    }
+
+    // The choice persists from question to question; the answer is counted only on "next".
+    void wholeTestOnScreen_data()
+    {
+        QTest::addColumn<int>("persistingChoice");
+        QTest::addColumn<int>("score");
+        QTest::newRow("never touching the options") << 0 << 4;
+        QTest::newRow("Б throughout") << 2 << 4;
+        QTest::newRow("В throughout") << 3 << 4;
+    }
+    void wholeTestOnScreen()
+    {
+        QFETCH(int, persistingChoice);
+        QFETCH(int, score);
+        Windows windows;
+        QStringList resultsSeen;
+        startTest([&] {
+            const QList<QRadioButton*> radios{test->Radio1, test->Radio2, test->Radio3};
+            if (persistingChoice)
+                QTest::mouseClick(radios[persistingChoice - 1], Qt::LeftButton);
+            for (int n = 1; n <= 11; ++n) {
+                test->Image3->click();
+                QCOMPARE(test->progress->progress(), n);
+                QVERIFY(test->StaticText1->text().startsWith(QString::number(n + 1) + u". "_s));
+                QVERIFY(test->StatusBar1->panelText(0).endsWith(QString::number(n + 1) + u" з 12"_s));
+            }
+            // Question 12's third option keeps its line break.
+            QVERIFY(test->RadioButton3->text().contains(u"тому, \nщо"_s));
+            whenModal(succ, [&] {
+                QVERIFY(!test->isVisible());
+                QVERIFY(!test->GroupBox1->isVisible());
+                QVERIFY(!test->countdown.running());
+                resultsSeen << succ->Label5->text() << succ->Label6->text();
+                succ->BitBtn3->click();
+            });
+            test->Image3->click();
+            QVERIFY(test->isVisible());
+            QCOMPARE(test->progress->progress(), 12);
+            QCOMPARE(test->StatusBar1->panelText(0), u"Шановний Шевченко Тарас, ви відповіли на всі питання"_s);
+            test->Image3->click(); // after the results, "next" does nothing
+            QVERIFY(!succ->isVisible());
+        });
+        QCOMPARE(resultsSeen, (QStringList{QString::number(score), QString::number(12 - score)}));
+        QCOMPARE(test->attempt.score, score);
+    }
+
+    void retakeAndPupilChange_data()
+    {
+        QTest::addColumn<bool>("changePupil");
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("retake, Yes") << false << true;
+        QTest::newRow("retake, No") << false << false;
+        QTest::newRow("pupil change, Yes") << true << true;
+        QTest::newRow("pupil change, No") << true << false;
+    }
+    void retakeAndPupilChange()
+    {
+        QFETCH(bool, changePupil);
+        QFETCH(bool, yes);
+        Windows windows;
+        QStringList boxes;
+        bool stillOnScreen = false;
+        startTest([&] {
+            test->Image3->click();
+            test->Image3->click();
+            test->Image3->click();
+            test->countdown.tick();
+            test->countdown.tick();
+            test->Timer1Timer(); // the label now shows 04:58
+            boxes = answeringBoxes([&] { (changePupil ? test->Image1 : test->Image2)->click(); },
+                                   [&](QMessageBox* box) {
+                                       if (box->windowTitle() == u" Учень, увага! "_s) {
+                                           QVERIFY(test->isEnabled()); // the box disables no window
+                                           press(box, yes ? QMessageBox::Yes : QMessageBox::No);
+                                       } else {
+                                           press(box, QMessageBox::Ok);
+                                       }
+                                   });
+            stillOnScreen = test->isVisible();
+        });
+        const QString question = changePupil ? u"Бажаєте вийти, щоб змінити учня, який тестується?"_s
+                                             : u"Будуть втрачені всі результати, бажаєте продовжити?"_s;
+        QCOMPARE(boxes.value(0), u" Учень, увага! |"_s + question);
+        if (!yes) {
+            QCOMPARE(boxes.value(1),
+                     changePupil ? TApplication::title() + u"|Продовжуємо!"_s : QString());
+            QVERIFY(stillOnScreen);
+            QCOMPARE(test->attempt.current, 4);
+            QCOMPARE(test->progress->progress(), 3);
+            QCOMPARE(test->Label1->text(), u"04:58"_s);
+            QVERIFY(test->countdown.running());
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(test->attempt.current, 1);
+        QCOMPARE(test->attempt.score, 0);
+        QCOMPARE(test->progress->progress(), 1);
+        QVERIFY(test->StaticText1->text().startsWith(u"1. "_s));
+        QCOMPARE(test->StatusBar1->panelText(0), u"Шановний Шевченко Тарас, ви відповідаєте на питання: 1 з 12"_s);
+        QCOMPARE(test->countdown.secondsLeft, 300);
+        if (changePupil) {
+            QVERIFY(!stillOnScreen);
+            QVERIFY(logi->isVisible());
+            QVERIFY(!test->countdown.running());
+            QCOMPARE(test->Label1->text(), u"05:00"_s);
+            QCOMPARE(logi->Edit1->text(), u"Шевченко"_s); // the names stay for the next pupil
+            QVERIFY(logi->BitBtn2->isEnabled());
+        } else {
+            QVERIFY(stillOnScreen);
+            QVERIFY(test->countdown.running());
+            QCOMPARE(test->Label1->text(), u"04:58"_s); // rewritten by the next tick only
+        }
+    }
+
+    void countdownTicksOnTheLabel()
+    {
+        Windows windows;
+        test->countdown.startCountdown();
+        test->Timer1Timer();
+        QCOMPARE(test->Label1->text(), u"05:00"_s);
+        test->countdown.secondsLeft = 65;
+        test->Timer1Timer();
+        QCOMPARE(test->Label1->text(), u"01:05"_s);
+        QCOMPARE(test->countdown.secondsLeft, 64);
+    }
+
+    void clockShowsDateAndTime()
+    {
+        Windows windows;
+        test->Timer2Timer();
+        const QString text = test->StatusBar1->panelText(2);
+        QVERIFY2(text.contains(u" - "_s), qPrintable(text));
+        QVERIFY(text != u"12:34:56"_s);
+    }
+};
+
+WINDOW_TEST_MAIN(TestTestWindow)
+#include "tst_testwindow.moc"
