@@ -158,7 +158,7 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     GroupBox3->setTitle(u" Правильні відповіді "_s);
     Memo1->setPlainText(correctAnswers().join(u'\n'));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap instead
 
     connect(BitBtn1, &QAbstractButton::clicked, this, &Tsucc::BitBtn1Click);
     connect(BitBtn2, &QAbstractButton::clicked, this, &Tsucc::BitBtn2Click);

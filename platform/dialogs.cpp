@@ -17,8 +17,10 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Close)
+        if (event->type() == QEvent::Close) {
+            event->ignore(); // an accepted close event would still hide the box, leaving it unanswered
             return true;
+        }
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
             const auto key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Escape)

@@ -5,6 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -18,7 +19,13 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->escape, 1);
 }
 
-void silently(j_common_ptr, int) {}
+// Warnings stay silent, but data that ends before the picture does is a broken picture, not one to
+// pad out with grey.
+void onMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        onError(info);
+}
 
 // Holds only plain locals, so a longjmp out of libjpeg skips no destructor; the image lives in the
 // caller's frame.
@@ -28,7 +35,7 @@ bool decodeInto(const QByteArray& bytes, QImage& image)
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
-    errors.base.emit_message = silently;
+    errors.base.emit_message = onMessage;
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         return false;

@@ -21,6 +21,11 @@ QRgb rgbAt(const QImage& image, int x, int y)
     return image.pixel(x, y) & 0xffffffu;
 }
 
+QString hex(QRgb rgb)
+{
+    return u'#' + QString::number(rgb, 16).rightJustified(6, u'0');
+}
+
 QRgb inverse(QRgb rgb)
 {
     return ~rgb & 0xffffffu;
@@ -120,8 +125,7 @@ void TestGauge::framedBar()
             if (seen == beneath)
                 continue;
             if (seen != inverse(beneath))
-                QFAIL(qPrintable(u"pixel (%1, %2) is #%3 over #%4"_s.arg(x).arg(y).arg(seen, 6, 16, u'0').arg(
-                    beneath, 6, 16, u'0')));
+                QFAIL(qPrintable(u"pixel (%1, %2) is %3 over %4"_s.arg(x).arg(y).arg(hex(seen), hex(beneath))));
             text |= QRect(x, y, 1, 1);
             ++(beneath == red ? onRed : onGreen);
         }
@@ -183,7 +187,7 @@ void TestGauge::pie()
         const int y = qRound(124 - 90 * std::cos(a));
         const QRgb expected = colours[i] == u'g' ? green : red;
         QVERIFY2(rgbAt(image, x, y) == expected,
-                 qPrintable(u"at %1°: #%2"_s.arg(angles[i]).arg(rgbAt(image, x, y), 6, 16, u'0')));
+                 qPrintable(u"at %1°: %2"_s.arg(angles[i]).arg(hex(rgbAt(image, x, y)))));
     }
 
     // The percentage sits in the middle in the inverse colours.
