@@ -186,6 +186,30 @@ private slots:
         }
     }
 
+    // A pupil without a mouse: Tab to the options, Space, Tab on to "next question", Enter.
+    void keyboardRoad()
+    {
+        Windows windows;
+        startTest([] {
+            QVERIFY(QTest::qWaitForWindowActive(test));
+            const auto tabTo = [](auto accepts) {
+                for (int i = 0; i < 10 && !accepts(QApplication::focusWidget()); ++i)
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : test, Qt::Key_Tab);
+                return accepts(QApplication::focusWidget());
+            };
+            QVERIFY(tabTo([](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // on to option Б
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(test->Radio2->isChecked());
+            QVERIFY(tabTo([](QWidget* w) { return w == test->Image3; }));
+            QCOMPARE(test->Image3->accessibleName(), u"Наступне питання"_s);
+            QTest::keyClick(test->Image3, Qt::Key_Return);
+            QTRY_COMPARE(test->attempt.current, 2);
+            QCOMPARE(test->attempt.score, 0); // Б is wrong for question 1
+            QCOMPARE(test->Radio1->accessibleName(), u"Яловичину"_s); // options are announced by their text
+        });
+    }
+
     void countdownTicksOnTheLabel()
     {
         Windows windows;
