@@ -6,6 +6,26 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QProxyStyle>
+
+namespace {
+
+// The classic Windows look the windows were drawn for, with hints that appear after half a second.
+class ProgramStyle : public QProxyStyle
+{
+public:
+    ProgramStyle() : QProxyStyle(QStringLiteral("Windows")) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 500;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
@@ -15,7 +35,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
     // The flow briefly has no visible window (login hidden before the greeting), which must not quit.
     setQuitOnLastWindowClosed(false);
-    setStyle(QStringLiteral("Windows"));
+    setStyle(new ProgramStyle); // the application takes ownership
 }
 
 QString TApplication::titleFromPath(const QString& executablePath)
