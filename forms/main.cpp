@@ -14,7 +14,28 @@
 #include "dialogs.h"
 #include "quizerror.h"
 
+#include <QTimer>
+
+#include <functional>
 #include <memory>
+
+namespace {
+
+// An error while the windows are being created is shown in the error box; the program then ends.
+bool created(const std::function<void()>& create)
+{
+    try {
+        create();
+        return true;
+    } catch (const TQuizError& error) {
+        Dialogs::error(error.message());
+    } catch (const std::exception& error) {
+        Dialogs::error(QString::fromLocal8Bit(error.what()));
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,23 +46,27 @@ int main(int argc, char** argv)
     std::unique_ptr<Ttest> testWindow;
     std::unique_ptr<Terror_v> failureWindow;
     std::unique_ptr<Tsucc> resultsWindow;
-    try {
-        loginWindow = std::make_unique<Tlogi>();
-        logi = loginWindow.get();
-        testWindow = std::make_unique<Ttest>();
-        test = testWindow.get();
-        failureWindow = std::make_unique<Terror_v>();
-        error_v = failureWindow.get();
-        resultsWindow = std::make_unique<Tsucc>();
-        succ = resultsWindow.get();
-        logi->show();
-    } catch (const TQuizError& error) {
-        Dialogs::error(error.message());
+
+    if (!created([&] {
+            loginWindow = std::make_unique<Tlogi>();
+            logi = loginWindow.get();
+            logi->show();
+        }))
         return 0;
-    } catch (const std::exception& error) {
-        Dialogs::error(QString::fromLocal8Bit(error.what()));
-        return 0;
-    }
+    // The login window goes on screen without waiting for the other three. They are created, in
+    // order, by the event loop's first call, before it takes any input from the pupil.
+    QTimer::singleShot(0, &app, [&] {
+        const bool ok = created([&] {
+            testWindow = std::make_unique<Ttest>();
+            test = testWindow.get();
+            failureWindow = std::make_unique<Terror_v>();
+            error_v = failureWindow.get();
+            resultsWindow = std::make_unique<Tsucc>();
+            succ = resultsWindow.get();
+        });
+        if (!ok)
+            QCoreApplication::exit(0);
+    });
     app.exec();
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "dialogs.h"
+#include "fonts.h"
 #include "form.h"
 #include "quizerror.h"
 
@@ -33,6 +34,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+    // The windows' own default face, so that no other face is loaded just for the controls' first layout.
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
     // The flow briefly has no visible window (login hidden before the greeting), which must not quit.
     setQuitOnLastWindowClosed(false);
     setStyle(new ProgramStyle); // the application takes ownership

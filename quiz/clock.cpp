@@ -1,6 +1,6 @@
 #include "clock.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -17,6 +17,13 @@ QString unquoted(const QString& pattern)
     return result;
 }
 
+// First position of either letter case of `letter`; a regular expression would load PCRE for this.
+qsizetype indexOfLetter(const QString& text, char16_t letter)
+{
+    const auto it = std::find_if(text.begin(), text.end(), [letter](QChar c) { return c.toLower() == letter; });
+    return it == text.end() ? -1 : it - text.begin();
+}
+
 } // namespace
 
 TClockPatterns TClockPatterns::fromLocale(const QLocale& locale)
@@ -26,7 +33,7 @@ TClockPatterns TClockPatterns::fromLocale(const QLocale& locale)
     p.datePattern = locale.dateFormat(QLocale::ShortFormat);
 
     const QString time = unquoted(locale.timeFormat(QLocale::ShortFormat));
-    const qsizetype hour = time.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    const qsizetype hour = indexOfLetter(time, u'h');
     if (hour < 0)
         return p;
     qsizetype hourEnd = hour;
@@ -38,7 +45,7 @@ TClockPatterns TClockPatterns::fromLocale(const QLocale& locale)
     if (minute > hourEnd)
         p.separator = locale.timeFormat(QLocale::ShortFormat).mid(hourEnd, minute - hourEnd).remove(u'\'');
 
-    const qsizetype designator = time.indexOf(QRegularExpression(QStringLiteral("[aA]")));
+    const qsizetype designator = indexOfLetter(time, u'a');
     p.twelveHour = designator >= 0 && time[hour] == u'h';
     p.designatorFirst = p.twelveHour && designator < hour;
     return p;
