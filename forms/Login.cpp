@@ -75,15 +75,34 @@ Tlogi::Tlogi(QWidget* parent) : TForm(parent)
     connect(BitBtn2, &QAbstractButton::clicked, this, &Tlogi::BitBtn2Click);
 }
 
-// A field holding only spaces counts as filled.
 void Tlogi::Edit1Change()
 {
-    BitBtn2->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty());
+    keepOnOneLine(Edit1);
+    enableStart();
 }
 
 void Tlogi::Edit2Change()
 {
-    Edit1Change();
+    keepOnOneLine(Edit2);
+    enableStart();
+}
+
+// A field holding only spaces counts as filled.
+void Tlogi::enableStart()
+{
+    BitBtn2->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty());
+}
+
+// Pasted line breaks already show as spaces in the field; store them so, for every text that carries
+// the name.
+void Tlogi::keepOnOneLine(QLineEdit* edit)
+{
+    const QString text = edit->text();
+    if (const QString single = Texts::singleLine(text); single != text) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(single);
+        edit->setCursorPosition(cursor);
+    }
 }
 
 void Tlogi::BitBtn1Click()

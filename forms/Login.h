@@ -30,6 +30,10 @@ public:
     void Edit2Change();
     void BitBtn1Click();
     void BitBtn2Click();
+
+private:
+    void keepOnOneLine(QLineEdit* edit);
+    void enableStart();
 };
 
 extern Tlogi* logi;

@@ -42,8 +42,14 @@ void TForm::showEvent(QShowEvent* event)
 
 void TForm::showModal()
 {
-    if (modalLoop)
+    if (modalLoop) {
+        // Its run is still pending further down (it was closed while a Yes/No box of its own was open):
+        // bring it back instead of leaving nothing on screen.
+        show();
+        raise();
+        activateWindow();
         return;
+    }
     QList<QPointer<QWidget>> disabled;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this && qobject_cast<TForm*>(w) && w->isVisible() && w->isEnabled()) {

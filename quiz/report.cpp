@@ -44,7 +44,7 @@ QByteArray toWindows1251(const QString& text)
 QByteArray compose(const TReportFields& f)
 {
     const QStringList lines{
-        u"Тестування пройшов учень "_s + Texts::pupil(f.surname, f.givenName) + u"."_s,
+        u"Тестування пройшов учень "_s + Texts::pupil(Texts::singleLine(f.surname), Texts::singleLine(f.givenName)) + u"."_s,
         u"Результати тесту:"_s,
         u"Вірних відповідей - "_s + f.correct,
         u"Не вірних відповідей - "_s + f.wrong,
@@ -67,8 +67,14 @@ void write(const QString& fileName, const QByteArray& bytes)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw TQuizError(u"Cannot create file "_s + fileName);
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size())
         throw TQuizError(u"Stream write error"_s);
+    if (!file.commit()) {
+        // The name itself is first used when the finished file is moved into place.
+        if (file.error() == QFileDevice::RenameError)
+            throw TQuizError(u"Cannot create file "_s + fileName);
+        throw TQuizError(u"Stream write error"_s);
+    }
 }
 
 } // namespace Report

@@ -9,6 +9,14 @@ QString pupil(const QString& surname, const QString& givenName)
     return surname + u' ' + givenName;
 }
 
+QString singleLine(QString text)
+{
+    for (QChar& c : text)
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return text;
+}
+
 QString questionStatus(const QString& surname, const QString& givenName, int question)
 {
     return u"Шановний "_s + pupil(surname, givenName) + u", ви відповідаєте на питання: "_s + QString::number(question) + u" з 12"_s;

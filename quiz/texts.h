@@ -6,6 +6,8 @@
 // used exactly as typed and always joined as S, one space, G.
 namespace Texts {
 QString pupil(const QString& surname, const QString& givenName);
+// A pasted name may carry line breaks; each becomes a space, as the name field shows it.
+QString singleLine(QString text);
 QString questionStatus(const QString& surname, const QString& givenName, int question);
 QString finishedStatus(const QString& surname, const QString& givenName);
 QString testCaption(const QString& surname, const QString& givenName);

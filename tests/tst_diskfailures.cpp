@@ -1,0 +1,261 @@
+// The report on a disk that says no: whatever goes wrong, the file holds either the whole earlier report
+// or the whole new one, and the pupil is told exactly "Cannot create file <name>" or "Stream write error".
+
+#include "quizerror.h"
+#include "report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <grp.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString writeError(const QString& fileName, const QByteArray& bytes)
+{
+    try {
+        Report::write(fileName, bytes);
+    } catch (const TQuizError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+const QString CannotDropRights = u"<cannot drop rights>"_s;
+
+// Runs `body` in a child process and returns what it returned. With `asPupil`, a child running as root
+// first becomes the unprivileged user "nobody", for whom permissions hold.
+QString inChild(const std::function<QString()>& body, bool asPupil = false)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return u"<no pipe>"_s;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        QString result = CannotDropRights;
+        if (!asPupil || geteuid() != 0 ||
+            (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0))
+            result = body();
+        const QByteArray bytes = result.toUtf8();
+        for (qsizetype done = 0; done < bytes.size();) {
+            const auto n = ::write(fds[1], bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return QString::fromUtf8(received);
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+const QByteArray Earlier = "Earlier report\r\n";
+
+// A report whose content tells which one it is: a header with its number and size, a filler made of
+// the number, and a trailer. One to four megabytes.
+QByteArray numberedReport(quint32 n)
+{
+    const qsizetype size = (1 << 20) + qsizetype((n * 2654435761u) % (3u << 20));
+    const QByteArray header = "REPORT " + QByteArray::number(n) + ' ' + QByteArray::number(size) + "\r\n";
+    const QByteArray trailer = "\r\nEND " + QByteArray::number(n) + "\r\n";
+    const QByteArray unit = QByteArray::number(n) + '.';
+    QByteArray filler = unit.repeated((size - header.size() - trailer.size()) / unit.size() + 1);
+    filler.truncate(size - header.size() - trailer.size());
+    return header + filler + trailer;
+}
+
+// The number of the complete report `bytes` is, or -1 if it is none.
+qint64 reportNumber(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("REPORT "))
+        return -1;
+    bool ok = false;
+    const quint32 n = bytes.mid(7, bytes.indexOf(' ', 7) - 7).toUInt(&ok);
+    return ok && bytes == numberedReport(n) ? qint64(n) : -1;
+}
+
+} // namespace
+
+class TestDiskFailures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cannotCreate_data()
+    {
+        QTest::addColumn<QString>("relativePath"); // within a fresh folder; absolute when it starts with "/"
+        QTest::addColumn<bool>("asPupil");         // permissions in play: run without root's rights
+        QTest::newRow("missing folder") << u"missing/звіт.rtf"_s << false;
+        QTest::newRow("parent is a file") << u"file.txt/звіт.rtf"_s << false;
+        QTest::newRow("a folder has the report's name") << u"folder.rtf"_s << false;
+        QTest::newRow("folder under /proc") << u"/proc/звіт.rtf"_s << false;
+        QTest::newRow("folder under /sys") << u"/sys/звіт.rtf"_s << false;
+        // 126 Cyrillic letters and ".rtf" are 256 bytes, one more than a file name may have.
+        QTest::newRow("name too long") << QString(126, u'ж') + u".rtf"_s << false;
+        QTest::newRow("read-only folder") << u"locked/звіт.rtf"_s << true;
+        QTest::newRow("read-only file") << u"readonly.rtf"_s << true;
+    }
+    void cannotCreate()
+    {
+        QFETCH(QString, relativePath);
+        QFETCH(bool, asPupil);
+        QTemporaryDir dir;
+        QDir folder(dir.path());
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::WriteOther |
+                                                      QFile::ExeOther));
+        const QString path = relativePath.startsWith(u'/') ? relativePath : dir.filePath(relativePath);
+        Report::write(dir.filePath(u"file.txt"_s), Earlier);
+        folder.mkdir(u"folder.rtf"_s);
+        folder.mkdir(u"locked"_s);
+        QFile::setPermissions(dir.filePath(u"locked"_s),
+                              QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        const auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(dir.filePath(u"locked"_s),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        Report::write(dir.filePath(u"readonly.rtf"_s), Earlier);
+        QFile::setPermissions(dir.filePath(u"readonly.rtf"_s), QFile::ReadOwner | QFile::ReadOther);
+        const QStringList before = entries(dir.path()) + entries(dir.filePath(u"locked"_s));
+
+        const QString message = asPupil ? inChild([&] { return writeError(path, "new\r\n"); }, true)
+                                        : writeError(path, "new\r\n");
+        if (message == CannotDropRights)
+            QSKIP("running as root without the right to become another user");
+        QCOMPARE(message, u"Cannot create file "_s + path);
+        QCOMPARE(entries(dir.path()) + entries(dir.filePath(u"locked"_s)), before);
+        QCOMPARE(readAll(dir.filePath(u"readonly.rtf"_s)), Earlier);
+        QVERIFY(!QFile::exists(path) || QFileInfo(path).isDir() || path.endsWith(u"readonly.rtf"_s));
+    }
+
+    // A name of up to 255 bytes is a valid file name, but replacing an existing report needs a
+    // temporary name next to it, which is longer: either way the earlier report must stay whole.
+    void nameAtTheLengthLimit()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString(123, u'ж') + u".rtf"_s); // 250 bytes
+        QCOMPARE(writeError(path, Earlier), QString());
+        const QString message = writeError(path, "new\r\n");
+        QVERIFY2(message.isEmpty() || message == u"Stream write error"_s, qPrintable(message));
+        QCOMPARE(readAll(path), message.isEmpty() ? QByteArray("new\r\n") : Earlier);
+        QCOMPARE(entries(dir.path()).size(), 1);
+    }
+
+    // A disk that fills up mid-write, as a file-size limit in a child process: the write fails wherever
+    // the limit cuts it and the earlier report stays as it was; a limit the report just fits in lets
+    // it through.
+    void fileSizeLimit_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("nothing may be written") << 0 << false;
+        QTest::newRow("one byte") << 1 << false;
+        QTest::newRow("one block") << 4096 << false;
+        QTest::newRow("one byte short") << 199999 << false;
+        QTest::newRow("exactly the report") << 200000 << true;
+    }
+    void fileSizeLimit()
+    {
+        QFETCH(int, limit);
+        QFETCH(bool, fits);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"звіт.rtf"_s);
+        Report::write(path, Earlier);
+        const QByteArray report(200000, 'x');
+
+        const QString message = inChild([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit size{rlim_t(limit), rlim_t(limit)};
+            setrlimit(RLIMIT_FSIZE, &size);
+            return writeError(path, report);
+        });
+        QCOMPARE(message, fits ? QString() : u"Stream write error"_s);
+        QCOMPARE(readAll(path), fits ? report : Earlier);
+        QCOMPARE(entries(dir.path()), QStringList{u"звіт.rtf"_s});
+    }
+
+    // A child process saves one- to four-megabyte reports over and over and is killed at random
+    // moments. After every kill the file is a complete report, never an older one than before; files
+    // left next to it keep their temporary names.
+    void killedWhileSaving()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"звіт.rtf"_s);
+        std::mt19937 random(20240615);
+        qint64 lastNumber = -1;
+        int unchanged = 0;
+        QStringList leftovers;
+        constexpr quint32 PerChild = 1'000'000;
+        for (quint32 kill = 1; kill <= 100; ++kill) {
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (quint32 n = kill * PerChild;; ++n)
+                    if (!writeError(path, numberedReport(n)).isEmpty())
+                        _exit(1);
+            }
+            QTest::qSleep(int(random() % 30)); // the first report of a child takes some 10 ms
+            ::kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL); // not stopped by an error of its own
+
+            if (!QFile::exists(path)) {
+                QCOMPARE(lastNumber, -1); // absent only until the first report is complete
+            } else {
+                const qint64 number = reportNumber(readAll(path));
+                QVERIFY2(number >= 0, qPrintable(u"kill %1: not one complete report"_s.arg(kill)));
+                QVERIFY2(number == lastNumber || number / PerChild == kill,
+                         qPrintable(
+                             u"kill %1: report %2 after report %3"_s.arg(kill).arg(number).arg(lastNumber)));
+                unchanged += int(number == lastNumber);
+                lastNumber = number;
+            }
+            for (const QString& name : entries(dir.path())) {
+                if (name == u"звіт.rtf"_s || leftovers.contains(name))
+                    continue;
+                // What QSaveFile leaves when killed between naming its finished file and moving it over
+                // the report: a whole report under a name that cannot be taken for it.
+                QVERIFY2(name.startsWith(u"звіт.rtf."_s) && !name.endsWith(u".rtf"_s), qPrintable(name));
+                QVERIFY2(reportNumber(readAll(dir.filePath(name))) >= 0, qPrintable(name));
+                leftovers << name;
+            }
+        }
+        qInfo("%d of 100 kills left the report as it was; %d temporary files left next to it: %s", unchanged,
+              int(leftovers.size()), qPrintable(leftovers.join(u", "_s)));
+        QVERIFY(lastNumber >= 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDiskFailures)
+#include "tst_diskfailures.moc"
