@@ -258,6 +258,12 @@ void Ttest::setStatusText(const QString& text)
 void Ttest::setQuestionGroupVisible(bool visible)
 {
     GroupBox1->setVisible(visible);
+    // With the options hidden the focus went on to a picture; Enter must not press that one next.
+    if (visible && isActiveWindow()) {
+        for (QRadioButton* radio : {Radio1, Radio2, Radio3})
+            if (radio->isChecked())
+                radio->setFocus();
+    }
 }
 
 void Ttest::setCountdownText(const QString& text)

@@ -7,6 +7,7 @@
 #include <QEventLoop>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QWindow>
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -31,7 +32,12 @@ void TForm::showEvent(QShowEvent* event)
     if (!placed) {
         placed = true;
         if (placement == Placement::Designed) {
-            move(designedPosition);
+            // The frame's corner goes to the designed point; move() would put the inside there, as the
+            // frame is not known before the window is first shown.
+            if (QWindow* window = windowHandle())
+                window->setFramePosition(designedPosition);
+            else
+                move(designedPosition);
         } else if (const QScreen* s = screen()) {
             const QRect frame = frameGeometry();
             move(s->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));

@@ -1,0 +1,389 @@
+# End-to-end helpers: run the built program on a private Xvfb display under openbox and drive it with
+# xdotool as a pupil would. Sourced by the test scripts; each script calls e2e_begin first.
+#
+# Windows are found among the program's own visible windows (by _NET_WM_PID) with an exact title, and
+# clicked at client coordinates. Every wait is for a condition with a timeout; on failure a screenshot
+# of the whole screen and the program's output are left in the working directory.
+# shellcheck shell=bash disable=SC2034 # E2E_EXIT_CODE is read by the test scripts
+
+set -euo pipefail
+
+# xdotool reads the text it types in the locale's encoding.
+export LC_ALL=C.UTF-8
+unset WAYLAND_DISPLAY
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_NAME=""
+E2E_OUT=""
+E2E_TMP=""
+E2E_XVFB_PID=""
+E2E_WM_PID=""
+E2E_APP_PID=""
+E2E_APP_LOG=""
+E2E_STEP=""
+
+e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+
+# The step now running, named in a failure message.
+e2e_step()
+{
+    E2E_STEP=$*
+    e2e_log "$E2E_STEP"
+}
+
+e2e_fail()
+{
+    e2e_log "FAILED${E2E_STEP:+ at \"$E2E_STEP\"}: $*"
+    exit 1
+}
+
+# e2e_poll TIMEOUT COMMAND...: runs the command every tenth of a second until it succeeds (status 0)
+# or TIMEOUT seconds have passed (status 1). It runs at least once.
+e2e_poll()
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# Skips the test (CTest SKIP_RETURN_CODE 77) when a tool it needs is missing.
+e2e_need_tools()
+{
+    local tool
+    for tool in Xvfb openbox xdotool xwininfo xprop wmctrl setxkbmap xkbcomp import convert iconv; do
+        if ! command -v "$tool" >/dev/null; then
+            e2e_log "skipped: $tool is not installed (scripts/setup installs it)"
+            exit 77
+        fi
+    done
+}
+
+# e2e_begin NAME PROGRAM: checks the tools, starts the display and the window manager, and arranges
+# for everything started here to be stopped when the script ends.
+e2e_begin()
+{
+    E2E_NAME=$1
+    E2E_PROGRAM=$2
+    [ -x "$E2E_PROGRAM" ] || { e2e_log "not an executable program: $E2E_PROGRAM"; exit 1; }
+    e2e_need_tools
+    E2E_OUT=$PWD
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/storyquiz-e2e.XXXXXX")
+    E2E_APP_LOG="$E2E_OUT/$E2E_NAME-program.log"
+    rm -f "$E2E_OUT/$E2E_NAME-failure.png" "$E2E_APP_LOG"
+    trap e2e_end EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+    e2e_start_display
+}
+
+e2e_stop_pid()
+{
+    local pid=$1 i
+    [ -n "$pid" ] || return 0
+    kill "$pid" 2>/dev/null || return 0
+    for ((i = 0; i < 50; i++)); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+}
+
+e2e_end()
+{
+    local status=$?
+    trap - EXIT
+    set +e
+    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
+        if [ -n "$E2E_XVFB_PID" ] && [ -n "${DISPLAY:-}" ]; then
+            import -window root "$E2E_OUT/$E2E_NAME-failure.png" 2>/dev/null &&
+                e2e_log "screenshot: $E2E_OUT/$E2E_NAME-failure.png"
+        fi
+        if [ -s "$E2E_APP_LOG" ]; then
+            e2e_log "program output ($E2E_APP_LOG):"
+            sed 's/^/    /' "$E2E_APP_LOG" >&2
+        fi
+    fi
+    e2e_stop_pid "$E2E_APP_PID"
+    e2e_stop_pid "$E2E_WM_PID"
+    e2e_stop_pid "$E2E_XVFB_PID"
+    [ "$status" -eq 0 ] && rm -f "$E2E_APP_LOG"
+    [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
+    exit "$status"
+}
+
+# Xvfb picks a free display itself and reports its number once it accepts connections.
+e2e_start_display()
+{
+    local fifo="$E2E_TMP/displayfd" number="" i
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    if ! read -r -t 20 number <"$fifo" || [ -z "$number" ]; then
+        cat "$E2E_TMP/xvfb.log" >&2
+        e2e_fail "Xvfb did not start"
+    fi
+    export DISPLAY=":$number"
+
+    openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_WM_PID=$!
+    for ((i = 0; i < 100; i++)); do
+        wmctrl -m >/dev/null 2>&1 && break
+        kill -0 "$E2E_WM_PID" 2>/dev/null || i=100
+        sleep 0.1
+    done
+    if ((i >= 100)); then
+        cat "$E2E_TMP/openbox.log" >&2
+        e2e_fail "openbox did not start on $DISPLAY"
+    fi
+
+    # Both layouts stay loaded for the whole run, so xdotool finds every Latin and Cyrillic letter on
+    # a key of group 1 or 2. Without them xdotool binds each missing letter to a spare key for a moment
+    # and the program, rereading the changed keyboard map, drops or repeats letters. The server must
+    # not reset when its last client leaves, or it forgets this keymap: hence -noreset above.
+    setxkbmap -layout us,ua || e2e_fail "cannot load the us,ua keyboard layouts"
+    [[ $(xkbcomp -xkb "$DISPLAY" - 2>/dev/null) == *'xkb_symbols "'*'+ua:2'* ]] ||
+        e2e_fail "the Ukrainian keyboard layout did not load"
+}
+
+# Starts the program on the display; the caller's QT_QPA_PLATFORM (offscreen under scripts/test) must
+# not reach it.
+e2e_start_program()
+{
+    [ -d "$E2E_TMP/runtime" ] || mkdir -m 700 "$E2E_TMP/runtime"
+    XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM=xcb "$E2E_PROGRAM" >>"$E2E_APP_LOG" 2>&1 &
+    E2E_APP_PID=$!
+}
+
+e2e_program_runs() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
+e2e_program_ended() { ! e2e_program_runs; }
+
+# e2e_wait_exit [TIMEOUT]: waits for the program to end; sets E2E_EXIT_CODE.
+e2e_wait_exit()
+{
+    local timeout=${1:-10}
+    e2e_poll "$timeout" e2e_program_ended ||
+        e2e_fail "the program is still running after ${timeout}s; shown: $(e2e_shown_titles)"
+    E2E_EXIT_CODE=0
+    wait "$E2E_APP_PID" || E2E_EXIT_CODE=$?
+    E2E_APP_PID=""
+}
+
+# Prints the ids of the program's visible windows whose title is exactly TITLE, or with --like, whose
+# title matches the glob PATTERN.
+e2e_windows()
+{
+    local like=false id name
+    [ "$1" = --like ] && { like=true; shift; }
+    [ -n "$E2E_APP_PID" ] || return 0
+    for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+        name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+        if $like; then
+            # shellcheck disable=SC2053 # the pattern is a glob on purpose
+            [[ $name == $1 ]] && echo "$id"
+        else
+            [ "$name" = "$1" ] && echo "$id"
+        fi
+    done
+    return 0
+}
+
+e2e_is_shown() { [ -n "$(e2e_windows "$@")" ]; }
+e2e_not_shown() { ! e2e_is_shown "$@"; }
+
+# Prints the first of the matching windows; fails when there is none, and stops the test when the
+# program has ended.
+e2e_first_window()
+{
+    local ids
+    ids=$(e2e_windows "$@")
+    if [ -n "$ids" ]; then
+        echo "${ids%%$'\n'*}"
+        return 0
+    fi
+    e2e_program_runs || e2e_fail "the program ended while waiting for \"${*: -1}\""
+    return 1
+}
+
+# e2e_find_window [--like] TITLE [TIMEOUT]: prints the id of the program's visible window with that
+# title; returns 1 when none shows up in time.
+e2e_find_window()
+{
+    local args=()
+    [ "$1" = --like ] && { args=(--like); shift; }
+    e2e_poll "${2:-10}" e2e_first_window "${args[@]}" "$1"
+}
+
+# e2e_wait_window [--like] TITLE [TIMEOUT]: as e2e_find_window, but not finding it is a failure.
+e2e_wait_window()
+{
+    local title=$1
+    [ "$1" = --like ] && title=$2
+    e2e_find_window "$@" || e2e_fail "no window \"$title\" in time; shown: $(e2e_shown_titles)"
+}
+
+# e2e_wait_other_window ID... [--timeout N]: prints the id of a visible window of the program that is
+# none of the given ones.
+e2e_wait_other_window()
+{
+    local timeout=10 known=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --timeout ]; then timeout=$2; shift 2; else known+=("$1"); shift; fi
+    done
+    e2e_poll "$timeout" e2e_other_window "${known[@]}" ||
+        e2e_fail "no new window within ${timeout}s; shown: $(e2e_shown_titles)"
+}
+
+e2e_other_window()
+{
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+        [[ " $* " == *" $id "* ]] || { echo "$id"; return 0; }
+    done
+    return 1
+}
+
+# e2e_wait_gone TITLE [TIMEOUT]: waits until no visible window of the program has that title.
+e2e_wait_gone()
+{
+    local timeout=${2:-10}
+    e2e_poll "$timeout" e2e_not_shown "$1" ||
+        e2e_fail "the window \"$1\" is still shown after ${timeout}s"
+}
+
+# e2e_wait_hidden ID [TIMEOUT]: waits until the window is no longer shown.
+e2e_wait_hidden()
+{
+    local timeout=${2:-10}
+    e2e_poll "$timeout" e2e_unmapped "$1" ||
+        e2e_fail "the window \"$(e2e_title "$1")\" is still shown after ${timeout}s"
+}
+
+e2e_unmapped() { [[ $(xwininfo -id "$1" 2>/dev/null) != *"Map State: IsViewable"* ]]; }
+
+# Prints the visible windows of the program, for a failure message.
+e2e_shown_titles()
+{
+    local id
+    for id in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+        printf '"%s" ' "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+}
+
+e2e_title() { xdotool getwindowname "$1"; }
+
+# Client area size as WIDTHxHEIGHT.
+e2e_client_size()
+{
+    xwininfo -id "$1" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# Top-left corner of the window manager's frame around the window, as X,Y on the screen.
+e2e_frame_position()
+{
+    local id=$1 left top
+    read -r left _ top _ < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    xwininfo -id "$id" | awk -v l="$left" -v t="$top" '
+        /Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+        END { print x - l "," y - t }'
+}
+
+e2e_has_client_size() { [ "$(e2e_client_size "$1")" = "$2" ]; }
+
+# e2e_wait_client_size ID WxH [TIMEOUT]
+e2e_wait_client_size()
+{
+    local timeout=${3:-5}
+    e2e_poll "$timeout" e2e_has_client_size "$1" "$2" ||
+        e2e_fail "window \"$(e2e_title "$1")\" has client size $(e2e_client_size "$1"), expected $2"
+}
+
+# Gives the window the keyboard focus, as a pupil clicking its caption would.
+e2e_activate()
+{
+    e2e_poll 5 e2e_try_activate "$1" || e2e_fail "window \"$(e2e_title "$1")\" does not take the focus"
+}
+
+e2e_try_activate()
+{
+    [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ] && return 0
+    xdotool windowactivate "$1" 2>/dev/null
+    return 1
+}
+
+# e2e_click ID X Y: a left click at client coordinates of the window.
+e2e_click()
+{
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+# e2e_key ID KEY...: keys pressed in the window.
+e2e_key()
+{
+    local id=$1
+    shift
+    e2e_activate "$id"
+    xdotool key --clearmodifiers "$@"
+}
+
+# e2e_type ID TEXT: types into the focused control of the window.
+e2e_type()
+{
+    e2e_activate "$1"
+    xdotool type --delay 20 -- "$2"
+}
+
+# e2e_grab ID WxH+X+Y FILE: saves that part of the window's client area as raw pixels.
+e2e_grab()
+{
+    import -window "$1" -crop "$2" +repage "ppm:$3"
+}
+
+# e2e_grab_painted ID WxH+X+Y FILE [TIMEOUT]: grabs once the part shows more than one colour, so a
+# window not painted yet is not taken for its content.
+e2e_grab_painted()
+{
+    e2e_poll "${4:-5}" e2e_grab_if_painted "$1" "$2" "$3" ||
+        e2e_fail "nothing is painted at $2 of \"$(e2e_title "$1")\""
+}
+
+e2e_grab_if_painted()
+{
+    e2e_grab "$1" "$2" "$3" && [ "$(e2e_colours "$3")" -gt 1 ]
+}
+
+# Number of different colours in a picture.
+e2e_colours() { convert "$1" -format %k info:; }
+
+# e2e_wait_changed ID WxH+X+Y BEFORE [TIMEOUT]: waits until that part no longer looks like BEFORE;
+# returns 1 if it still does after TIMEOUT seconds.
+e2e_wait_changed()
+{
+    e2e_poll "${4:-5}" e2e_differs "$1" "$2" "$3"
+}
+
+e2e_differs() { ! e2e_looks "$@"; }
+
+# e2e_wait_looks ID WxH+X+Y TIMEOUT FILE...: waits until that part looks like one of the FILEs;
+# returns 1 if it does not within TIMEOUT seconds.
+e2e_wait_looks()
+{
+    local id=$1 area=$2 timeout=$3
+    shift 3
+    e2e_poll "$timeout" e2e_looks "$id" "$area" "$@"
+}
+
+# e2e_looks ID WxH+X+Y FILE...: whether that part looks now exactly like one of the FILEs.
+e2e_looks()
+{
+    local id=$1 area=$2 file now="$E2E_TMP/now.ppm"
+    shift 2
+    e2e_grab "$id" "$area" "$now" || return 1
+    for file in "$@"; do
+        cmp -s "$now" "$file" && return 0
+    done
+    return 1
+}

@@ -1,0 +1,78 @@
+# The program's windows as the end-to-end tests see them: titles, where the pupil clicks, and the
+# pupil's usual moves. Sourced after lib.sh and e2e_begin.
+# shellcheck shell=bash disable=SC2034 # the names are used by the test scripts
+
+readonly LOGIN="Введи свої дані, учень!"
+readonly RESULTS="Результати тесту"
+readonly FAILURE="Відомості про тести"
+readonly CONFIRM=" Учень, увага! "
+# Information boxes are titled after the executable: its name up to the first dot, the rest lower case.
+app_name=$(basename "$E2E_PROGRAM")
+app_name=${app_name%%.*}
+app_rest=${app_name:1}
+readonly INFO="${app_name:0:1}${app_rest,,}"
+unset app_name app_rest
+
+testing_title() { echo "Тестується учень $1 $2"; }
+
+# Client coordinates of what the pupil clicks.
+readonly CLEAR=(200 104) SURNAME_FIELD=(316 36) GIVEN_FIELD=(316 62) START=(344 104)
+readonly OPTION_X=304 OPTION_Y=(168 240 312)
+readonly CHANGE_PUPIL=(636 156) RETAKE=(636 236) NEXT=(636 316)
+readonly SAVE=(328 264) DETAILS=(408 264) LEAVE=(488 264)
+readonly QUIT_PROGRAM=(260 100)
+# Parts of windows compared as pictures.
+readonly QUESTION_AREA=529x81+16+48 COUNTDOWN_AREA=105x46+583+48 STATUS_AREA=547x19+0+364
+readonly FAILURE_TEXT_AREA=507x55+8+16
+
+# answer_box yes|no: answers the program's Yes/No box with a click on the button. The two buttons sit
+# side by side in the middle of the bottom row, Yes on the left.
+answer_box()
+{
+    local box size width height x
+    box=$(e2e_wait_window "$CONFIRM" 10)
+    size=$(e2e_client_size "$box")
+    width=${size%x*} height=${size#*x}
+    if [ "$1" = yes ]; then x=$((width / 2 - 41)); else x=$((width / 2 + 41)); fi
+    e2e_click "$box" "$x" $((height - 24))
+    e2e_wait_gone "$CONFIRM" 5
+}
+
+# Dismisses the program's information box with Enter.
+dismiss_info()
+{
+    local box
+    box=$(e2e_wait_window "$INFO" 10)
+    e2e_key "$box" Return
+    e2e_wait_gone "$INFO" 5
+}
+
+# log_in SURNAME GIVEN: types the names into the login window (id in $login), starts the test and
+# dismisses the greeting; sets test_window. The test window's title is the proof of what the program
+# received; names that came out wrong are typed again from the login window.
+log_in()
+{
+    local want try greeting title
+    want=$(testing_title "$1" "$2")
+    for try in 1 2 3; do
+        e2e_click "$login" "${CLEAR[@]}"
+        e2e_click "$login" "${SURNAME_FIELD[@]}"
+        e2e_type "$login" "$1"
+        e2e_click "$login" "${GIVEN_FIELD[@]}"
+        e2e_type "$login" "$2"
+        e2e_click "$login" "${START[@]}"
+        if greeting=$(e2e_find_window "$INFO" 5); then
+            e2e_key "$greeting" Return
+            test_window=$(e2e_wait_window --like "$(testing_title '*' '*')" 10)
+            title=$(e2e_title "$test_window")
+            [ "$title" = "$want" ] && return 0
+            e2e_log "try $try: the names came out as \"$title\"; typing them again"
+            e2e_click "$test_window" "${CHANGE_PUPIL[@]}"
+            answer_box yes
+            login=$(e2e_wait_window "$LOGIN" 10)
+        else
+            e2e_log "try $try: the test did not start, a field stayed empty; typing the names again"
+        fi
+    done
+    e2e_fail "the names \"$1\" \"$2\" could not be typed into the login window"
+}
