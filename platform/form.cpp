@@ -7,7 +7,6 @@
 #include <QEventLoop>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QWindow>
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
@@ -24,21 +23,17 @@ bool TForm::isMainForm() const
 void TForm::setPlacement(Placement where, QPoint position)
 {
     placement = where;
-    designedPosition = position;
+    // Moved before the native window exists, Qt takes the point for the frame's corner and corrects the
+    // place once the window manager has told it the frame; a later move() would place the inside there.
+    if (where == Placement::Designed)
+        move(position);
 }
 
 void TForm::showEvent(QShowEvent* event)
 {
-    if (!placed) {
+    if (!placed && placement == Placement::DesktopCenter) {
         placed = true;
-        if (placement == Placement::Designed) {
-            // The frame's corner goes to the designed point; move() would put the inside there, as the
-            // frame is not known before the window is first shown.
-            if (QWindow* window = windowHandle())
-                window->setFramePosition(designedPosition);
-            else
-                move(designedPosition);
-        } else if (const QScreen* s = screen()) {
+        if (const QScreen* s = screen()) {
             const QRect frame = frameGeometry();
             move(s->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
         }

@@ -37,5 +37,4 @@ private:
     bool closing = false;
     bool placed = false;
     Placement placement = Placement::DesktopCenter;
-    QPoint designedPosition;
 };
