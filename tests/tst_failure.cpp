@@ -8,19 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void startTest(const std::function<void()>& inside)
-{
-    logi->show();
-    logi->Edit1->setText(u"Шевченко"_s);
-    logi->Edit2->setText(u"Тарас"_s);
-    whenModal(test, [inside] {
-        inside();
-        if (test->isVisible())
-            test->close();
-    });
-    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
-}
-
 // Once the program has been ended, a new event loop returns at once with -1.
 bool programEnded()
 {

@@ -12,22 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Fills the login window and opens the test window; `inside` runs while it is on screen.
-void startTest(const std::function<void()>& inside)
-{
-    logi->show();
-    if (logi->Edit1->text().isEmpty()) {
-        logi->Edit1->setText(u"Шевченко"_s);
-        logi->Edit2->setText(u"Тарас"_s);
-    }
-    whenModal(test, [inside] {
-        inside();
-        if (test->isVisible())
-            test->close();
-    });
-    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
-}
-
 int checkedRadio()
 {
     return test->Radio1->isChecked() ? 1 : test->Radio2->isChecked() ? 2 : test->Radio3->isChecked() ? 3 : 0;

@@ -11,6 +11,7 @@
 #include "controls.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -104,6 +105,25 @@ inline void whenModal(TForm* form, std::function<void()> step)
         }
     });
     poll->start();
+}
+
+inline void press(QMessageBox* box, QMessageBox::StandardButton button);
+
+// Fills the login window (unless it holds a name already) and opens the test window; `inside` runs
+// while it is on screen, and the test window is closed afterwards if still open.
+inline void startTest(const std::function<void()>& inside)
+{
+    logi->show();
+    if (logi->Edit1->text().isEmpty()) {
+        logi->Edit1->setText(QStringLiteral("Шевченко"));
+        logi->Edit2->setText(QStringLiteral("Тарас"));
+    }
+    whenModal(test, [inside] {
+        inside();
+        if (test->isVisible())
+            test->close();
+    });
+    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
 }
 
 inline void press(QMessageBox* box, QMessageBox::StandardButton button)
