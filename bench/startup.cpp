@@ -73,9 +73,8 @@ struct Display {
     pid_t ownerOf(xcb_window_t window)
     {
         std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 0, window, wmPid, XCB_ATOM_CARDINAL, 0, 1),
-                                   nullptr),
+            xcb_get_property_reply(
+                connection, xcb_get_property(connection, 0, window, wmPid, XCB_ATOM_CARDINAL, 0, 1), nullptr),
             &std::free);
         if (!reply || xcb_get_property_value_length(reply.get()) != 4)
             return 0;

@@ -66,7 +66,8 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*preciseTimer(this, "Ti
     Image1 = place<TImage>(GroupBox3, "Image1", {32, 16, 72, 72});
     Image2 = place<TImage>(GroupBox3, "Image2", {32, 96, 72, 72});
     Image3 = place<TImage>(GroupBox3, "Image3", {32, 176, 72, 72});
-    StatusBar1 = new TStatusBar({{547, true, u"Текст"_s}, {38, false, u"Зараз:"_s}, {100, false, u"12:34:56"_s}}, this);
+    StatusBar1 = new TStatusBar(
+        {{547, true, u"Текст"_s}, {38, false, u"Зараз:"_s}, {100, false, u"12:34:56"_s}}, this);
     StatusBar1->setObjectName(u"StatusBar1"_s);
     StatusBar1->setGeometry(0, 364, 701, 19);
     Timer1 = &countdown.timer();
@@ -109,7 +110,8 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*preciseTimer(this, "Ti
 
     GroupBox3->setTitle(u" Навігація "_s);
     const QList<TImage*> images{Image1, Image2, Image3};
-    const QStringList pictures{u":/images/change_pupil.jpg"_s, u":/images/retake.jpg"_s, u":/images/next.jpg"_s};
+    const QStringList pictures{u":/images/change_pupil.jpg"_s, u":/images/retake.jpg"_s,
+                               u":/images/next.jpg"_s};
     const QStringList hints{u"Змінити учня"_s, u"Пройти тест знову"_s, u"Наступне питання"_s};
     for (int i = 0; i < 3; ++i) {
         images[i]->setPicture(jpegPicture(pictures[i]));

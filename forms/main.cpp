@@ -6,9 +6,9 @@
 // drives it from its pictures and timers. The login window's fields are the only store of the pupil's
 // name. The windows are created once, hidden, and moved between by showing, hiding and modal runs.
 
+#include "Main.h"
 #include "Er_v.h"
 #include "Login.h"
-#include "Main.h"
 #include "Succesful.h"
 #include "application.h"
 #include "dialogs.h"

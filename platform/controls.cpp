@@ -97,9 +97,10 @@ void TBitBtn::paintEvent(QPaintEvent*)
     const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
     const bool vertical = place != GlyphPlace::Left;
     const int gap = glyph.isNull() ? 0 : spacing;
-    const QSize block = vertical
-                            ? QSize(std::max(textSize.width(), glyphSize.width()), glyphSize.height() + gap + textSize.height())
-                            : QSize(glyphSize.width() + gap + textSize.width(), std::max(textSize.height(), glyphSize.height()));
+    const QSize block = vertical ? QSize(std::max(textSize.width(), glyphSize.width()),
+                                         glyphSize.height() + gap + textSize.height())
+                                 : QSize(glyphSize.width() + gap + textSize.width(),
+                                         std::max(textSize.height(), glyphSize.height()));
     QRect area(QPoint(0, 0), block);
     area.moveCenter(rect().center());
     if (isDown())
@@ -110,15 +111,18 @@ void TBitBtn::paintEvent(QPaintEvent*)
     switch (place) {
     case GlyphPlace::Left:
         glyphRect.moveTopLeft({area.left(), area.center().y() - glyphSize.height() / 2});
-        textRect.moveTopLeft({area.left() + glyphSize.width() + gap, area.center().y() - textSize.height() / 2});
+        textRect.moveTopLeft(
+            {area.left() + glyphSize.width() + gap, area.center().y() - textSize.height() / 2});
         break;
     case GlyphPlace::Top:
         glyphRect.moveTopLeft({area.center().x() - glyphSize.width() / 2, area.top()});
-        textRect.moveTopLeft({area.center().x() - textSize.width() / 2, area.bottom() - textSize.height() + 1});
+        textRect.moveTopLeft(
+            {area.center().x() - textSize.width() / 2, area.bottom() - textSize.height() + 1});
         break;
     case GlyphPlace::Bottom:
         textRect.moveTopLeft({area.center().x() - textSize.width() / 2, area.top()});
-        glyphRect.moveTopLeft({area.center().x() - glyphSize.width() / 2, area.bottom() - glyphSize.height() + 1});
+        glyphRect.moveTopLeft(
+            {area.center().x() - glyphSize.width() / 2, area.bottom() - glyphSize.height() + 1});
         break;
     }
     if (!glyph.isNull()) {

@@ -45,7 +45,8 @@ void TGauge::paintBar(QPainter& painter) const
 
 void TGauge::paintPie(QPainter& painter) const
 {
-    const QColor background = parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Palette::btnFace;
+    const QColor background =
+        parentWidget() ? parentWidget()->palette().color(QPalette::Window) : Palette::btnFace;
     painter.fillRect(rect(), background);
     const int side = std::min(width(), height());
     const QRect disc((width() - side) / 2, (height() - side) / 2, side - 1, side - 1);

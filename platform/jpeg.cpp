@@ -4,8 +4,8 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -46,7 +46,8 @@ bool decodeInto(const QByteArray& bytes, QImage& image)
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_EXT_BGRX; // the byte order of QImage::Format_RGB32 on little-endian
     jpeg_start_decompress(&info);
-    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), QImage::Format_RGB32);
+    image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                   QImage::Format_RGB32);
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = image.scanLine(static_cast<int>(info.output_scanline));
         jpeg_read_scanlines(&info, &row, 1);
@@ -63,7 +64,6 @@ QImage decodeJpeg(const QByteArray& bytes)
     QImage image;
     return !bytes.isEmpty() && decodeInto(bytes, image) ? image : QImage();
 }
-
 
 QPixmap jpegPicture(const QString& resourcePath)
 {

@@ -20,7 +20,8 @@ QString unquoted(const QString& pattern)
 // First position of either letter case of `letter`; a regular expression would load PCRE for this.
 qsizetype indexOfLetter(const QString& text, char16_t letter)
 {
-    const auto it = std::find_if(text.begin(), text.end(), [letter](QChar c) { return c.toLower() == letter; });
+    const auto it =
+        std::find_if(text.begin(), text.end(), [letter](QChar c) { return c.toLower() == letter; });
     return it == text.end() ? -1 : it - text.begin();
 }
 
@@ -68,7 +69,8 @@ QString TClockPatterns::timeText(const QTime& time) const
         return n < 10 ? locale.zeroDigit() + locale.toString(n) : locale.toString(n);
     };
     const QString hourText = leadingZeroHour ? twoDigits(hour) : locale.toString(hour);
-    const QString text = hourText + separator + twoDigits(time.minute()) + separator + twoDigits(time.second());
+    const QString text =
+        hourText + separator + twoDigits(time.minute()) + separator + twoDigits(time.second());
     if (!twelveHour)
         return text;
     const QString designator = time.hour() < 12 ? locale.amText() : locale.pmText();

@@ -7,10 +7,7 @@
 class TQuizError : public std::runtime_error
 {
 public:
-    explicit TQuizError(const QString& message)
-        : std::runtime_error(message.toStdString()), text(message)
-    {
-    }
+    explicit TQuizError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
     QString message() const { return text; }
 
 private:

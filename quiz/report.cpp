@@ -18,7 +18,8 @@ QByteArray toWindows1251(const QString& text)
 {
     // UTF-32 input lets an unconvertible character be stepped over whole, whatever its UTF-8 length.
     QList<uint> codePoints = text.toUcs4();
-    const std::unique_ptr<void, decltype(&iconv_close)> cd(iconv_open("WINDOWS-1251", Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-32LE" : "UTF-32BE"), iconv_close);
+    const std::unique_ptr<void, decltype(&iconv_close)> cd(
+        iconv_open("WINDOWS-1251", Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-32LE" : "UTF-32BE"), iconv_close);
     if (cd.get() == reinterpret_cast<iconv_t>(-1))
         throw TQuizError(u"Windows-1251 is not available"_s);
 
@@ -44,7 +45,8 @@ QByteArray toWindows1251(const QString& text)
 QByteArray compose(const TReportFields& f)
 {
     const QStringList lines{
-        u"Тестування пройшов учень "_s + Texts::pupil(Texts::singleLine(f.surname), Texts::singleLine(f.givenName)) + u"."_s,
+        u"Тестування пройшов учень "_s +
+            Texts::pupil(Texts::singleLine(f.surname), Texts::singleLine(f.givenName)) + u"."_s,
         u"Результати тесту:"_s,
         u"Вірних відповідей - "_s + f.correct,
         u"Не вірних відповідей - "_s + f.wrong,

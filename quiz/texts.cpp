@@ -19,7 +19,8 @@ QString singleLine(QString text)
 
 QString questionStatus(const QString& surname, const QString& givenName, int question)
 {
-    return u"Шановний "_s + pupil(surname, givenName) + u", ви відповідаєте на питання: "_s + QString::number(question) + u" з 12"_s;
+    return u"Шановний "_s + pupil(surname, givenName) + u", ви відповідаєте на питання: "_s +
+           QString::number(question) + u" з 12"_s;
 }
 
 QString finishedStatus(const QString& surname, const QString& givenName)
@@ -34,7 +35,8 @@ QString testCaption(const QString& surname, const QString& givenName)
 
 QString greeting(const QString& surname, const QString& givenName)
 {
-    return u"Увага, "_s + pupil(surname, givenName) + u"!\nТобі надається для тестування рівно 5 хвилин.\nЯкщо в цей ти не встигнеш відповісти на всі питання,\nто тест вважається проваленим\nЧас пішов! Успіхів!"_s;
+    return u"Увага, "_s + pupil(surname, givenName) +
+           u"!\nТобі надається для тестування рівно 5 хвилин.\nЯкщо в цей ти не встигнеш відповісти на всі питання,\nто тест вважається проваленим\nЧас пішов! Успіхів!"_s;
 }
 
 QString retakeQuestion()

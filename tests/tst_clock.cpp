@@ -27,7 +27,8 @@ private slots:
         QTest::newRow("us midnight") << u"en_US"_s << midnight << u"1/1/26"_s << u"12:00:07 AM"_s;
         QTest::newRow("us noon") << u"en_US"_s << noon << u"1/1/26"_s << u"12:30:00 PM"_s;
         QTest::newRow("fi separator") << u"fi_FI"_s << evening << u"15.12.2026"_s << u"21.40.59"_s;
-        QTest::newRow("ko designator first") << u"ko_KR"_s << evening << u"26. 12. 15."_s << u"오후 9:40:59"_s;
+        QTest::newRow("ko designator first")
+            << u"ko_KR"_s << evening << u"26. 12. 15."_s << u"오후 9:40:59"_s;
     }
     void texts()
     {

@@ -81,7 +81,8 @@ private slots:
         bool shown = false;
         startTest([&] {
             test->Image3->click();
-            answeringBoxes([] { test->Image2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Yes); });
+            answeringBoxes([] { test->Image2->click(); },
+                           [](QMessageBox* box) { press(box, QMessageBox::Yes); });
             QCOMPARE(test->attempt.current, 1);
             QVERIFY(test->countdown.running());
             expireAndLeave(WayOut::ExitButton, shown, test);

@@ -125,7 +125,8 @@ void TestGauge::framedBar()
             if (seen == beneath)
                 continue;
             if (seen != inverse(beneath))
-                QFAIL(qPrintable(u"pixel (%1, %2) is %3 over %4"_s.arg(x).arg(y).arg(hex(seen), hex(beneath))));
+                QFAIL(
+                    qPrintable(u"pixel (%1, %2) is %3 over %4"_s.arg(x).arg(y).arg(hex(seen), hex(beneath))));
             text |= QRect(x, y, 1, 1);
             ++(beneath == red ? onRed : onGreen);
         }
@@ -177,7 +178,8 @@ void TestGauge::pie()
     const QImage image = gauge->render();
     QCOMPARE(image.size(), QSize(249, 249));
 
-    for (const QPoint corner : {QPoint(0, 0), QPoint(248, 0), QPoint(0, 248), QPoint(248, 248), QPoint(10, 10)})
+    for (const QPoint corner :
+         {QPoint(0, 0), QPoint(248, 0), QPoint(0, 248), QPoint(248, 248), QPoint(10, 10)})
         QCOMPARE(rgbAt(image, corner.x(), corner.y()), cream);
 
     const int angles[] = {15, 45, 135, 225, 315, 345};
@@ -198,7 +200,8 @@ void TestGauge::pie()
             if (seen != textOnRed && seen != textOnGreen)
                 continue;
             ++textPixels;
-            QVERIFY2(qAbs(x - 124) < 40 && qAbs(y - 124) < 20, qPrintable(u"text pixel at (%1, %2)"_s.arg(x).arg(y)));
+            QVERIFY2(qAbs(x - 124) < 40 && qAbs(y - 124) < 20,
+                     qPrintable(u"text pixel at (%1, %2)"_s.arg(x).arg(y)));
         }
     }
     QVERIFY(textPixels > 0);

@@ -83,10 +83,11 @@ private slots:
                                                      box->button(QMessageBox::Ok)->click();
                                                  });
         QVERIFY(modalChecked);
-        QCOMPARE(boxes, QStringList{TApplication::title() + u"|Увага,  Шевченко  Тарас!\nТобі надається для "
-                                                            u"тестування рівно 5 хвилин.\nЯкщо в цей ти не встигнеш "
-                                                            u"відповісти на всі питання,\nто тест вважається "
-                                                            u"проваленим\nЧас пішов! Успіхів!"_s});
+        QCOMPARE(boxes,
+                 QStringList{TApplication::title() + u"|Увага,  Шевченко  Тарас!\nТобі надається для "
+                                                     u"тестування рівно 5 хвилин.\nЯкщо в цей ти не встигнеш "
+                                                     u"відповісти на всі питання,\nто тест вважається "
+                                                     u"проваленим\nЧас пішов! Успіхів!"_s});
         QVERIFY(!countdownRanDuringGreeting);
         QVERIFY(loginHiddenDuringGreeting);
         QCOMPARE(captionDuringGreeting, u"Тестується учень  Шевченко  Тарас"_s);
@@ -107,7 +108,8 @@ private slots:
         logi->Edit1->setText(u"Шевченко"_s);
         logi->Edit2->setText(u"Тарас"_s);
         const auto start = [] {
-            answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
+            answeringBoxes([] { logi->BitBtn2->click(); },
+                           [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
         };
         whenModal(test, [] {
             test->Image3->click(); // question 1 answered with А: right

@@ -508,7 +508,8 @@ void TestPlatform::decodesJpegPictures()
         for (int x = 0; x < size.width(); ++x) {
             const QRgb a = image.pixel(x, y);
             const QRgb b = reference.pixel(x, y);
-            worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
+            worst = std::max(
+                {worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
         }
     }
     QVERIFY2(worst <= 8, qPrintable(u"a channel differs by %1"_s.arg(worst)));
@@ -554,7 +555,8 @@ void TestPlatform::keyClicksFocusedButton()
 
     QWidget window;
     QLineEdit edit(&window);
-    QAbstractButton* button = picture ? static_cast<QAbstractButton*>(new TImage(&window)) : new TBitBtn(&window);
+    QAbstractButton* button =
+        picture ? static_cast<QAbstractButton*>(new TImage(&window)) : new TBitBtn(&window);
     button->setGeometry(0, 40, 72, 72);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

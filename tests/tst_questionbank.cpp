@@ -16,7 +16,8 @@ private slots:
         QCOMPARE(bank.count(), 12);
         const int key[] = {1, 2, 2, 3, 1, 3, 1, 3, 2, 3, 1, 2};
         for (int n = 1; n <= 12; ++n) {
-            QVERIFY2(bank.question(n).text.startsWith(QString::number(n) + u". "_s), qPrintable(bank.question(n).text));
+            QVERIFY2(bank.question(n).text.startsWith(QString::number(n) + u". "_s),
+                     qPrintable(bank.question(n).text));
             QCOMPARE(bank.question(n).correct, key[n - 1]);
         }
     }

@@ -53,7 +53,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("Ukrainian letters") << u"Ґанна Їжак"_s << QByteArray("\xA5\xE0\xED\xED\xE0 \xAF\xE6\xE0\xEA");
+        QTest::newRow("Ukrainian letters")
+            << u"Ґанна Їжак"_s << QByteArray("\xA5\xE0\xED\xED\xE0 \xAF\xE6\xE0\xEA");
         QTest::newRow("typographic apostrophe") << u"Ім’я"_s << QByteArray("\xB2\xEC\x92\xFF");
         QTest::newRow("emoji is one question mark") << u"a😀b"_s << QByteArray("a?b");
         QTest::newRow("Chinese") << u"李明"_s << QByteArray("??");
@@ -123,7 +124,8 @@ private slots:
         if (readOnlyFile)
             QCOMPARE(readAll(path), QByteArray("old\r\n"));
         if (readOnlyFolder)
-            QFile::setPermissions(dir.filePath(u"locked"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QFile::setPermissions(dir.filePath(u"locked"_s),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // A disk that fills up mid-write (here: a file-size limit in a child process) must leave the

@@ -94,7 +94,8 @@ private slots:
             test->Image3->click();
             QVERIFY(test->isVisible());
             QCOMPARE(test->progress->progress(), 12);
-            QCOMPARE(test->StatusBar1->panelText(0), u"Шановний Шевченко Тарас, ви відповіли на всі питання"_s);
+            QCOMPARE(test->StatusBar1->panelText(0),
+                     u"Шановний Шевченко Тарас, ви відповіли на всі питання"_s);
             test->Image3->click(); // after the results, "next" does nothing
             QVERIFY(!succ->isVisible());
         });
@@ -140,8 +141,7 @@ private slots:
                                              : u"Будуть втрачені всі результати, бажаєте продовжити?"_s;
         QCOMPARE(boxes.value(0), u" Учень, увага! |"_s + question);
         if (!yes) {
-            QCOMPARE(boxes.value(1),
-                     changePupil ? TApplication::title() + u"|Продовжуємо!"_s : QString());
+            QCOMPARE(boxes.value(1), changePupil ? TApplication::title() + u"|Продовжуємо!"_s : QString());
             QVERIFY(stillOnScreen);
             QCOMPARE(test->attempt.current, 4);
             QCOMPARE(test->progress->progress(), 3);
@@ -154,7 +154,8 @@ private slots:
         QCOMPARE(test->attempt.score, 0);
         QCOMPARE(test->progress->progress(), 1);
         QVERIFY(test->StaticText1->text().startsWith(u"1. "_s));
-        QCOMPARE(test->StatusBar1->panelText(0), u"Шановний Шевченко Тарас, ви відповідаєте на питання: 1 з 12"_s);
+        QCOMPARE(test->StatusBar1->panelText(0),
+                 u"Шановний Шевченко Тарас, ви відповідаєте на питання: 1 з 12"_s);
         QCOMPARE(test->countdown.secondsLeft, 300);
         if (changePupil) {
             QVERIFY(!stillOnScreen);
@@ -178,7 +179,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(test));
             const auto tabTo = [](auto accepts) {
                 for (int i = 0; i < 10 && !accepts(QApplication::focusWidget()); ++i)
-                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : test, Qt::Key_Tab);
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : test,
+                                    Qt::Key_Tab);
                 return accepts(QApplication::focusWidget());
             };
             QVERIFY(tabTo([](QWidget* w) { return qobject_cast<QRadioButton*>(w) != nullptr; }));
@@ -189,7 +191,7 @@ private slots:
             QCOMPARE(test->Image3->accessibleName(), u"Наступне питання"_s);
             QTest::keyClick(test->Image3, Qt::Key_Return);
             QTRY_COMPARE(test->attempt.current, 2);
-            QCOMPARE(test->attempt.score, 0); // Б is wrong for question 1
+            QCOMPARE(test->attempt.score, 0);                         // Б is wrong for question 1
             QCOMPARE(test->Radio1->accessibleName(), u"Яловичину"_s); // options are announced by their text
         });
     }

@@ -97,14 +97,13 @@ const QColor IconTickOutline{0xff, 0xff, 0xff};
 
 // ---------------------------------------------------------------- helpers
 
-QPen roundPen(const QColor &colour, qreal width)
+QPen roundPen(const QColor& colour, qreal width)
 {
     return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 // Outline of a stroked path as a fillable shape.
-QPainterPath strokeShape(const QPainterPath &path, qreal width,
-                         Qt::PenCapStyle cap = Qt::RoundCap)
+QPainterPath strokeShape(const QPainterPath& path, qreal width, Qt::PenCapStyle cap = Qt::RoundCap)
 {
     QPainterPathStroker stroker;
     stroker.setWidth(width);
@@ -117,7 +116,7 @@ QPainterPath polyline(std::initializer_list<QPointF> points)
 {
     QPainterPath path;
     bool first = true;
-    for (const QPointF &point : points) {
+    for (const QPointF& point : points) {
         if (first)
             path.moveTo(point);
         else
@@ -130,8 +129,8 @@ QPainterPath polyline(std::initializer_list<QPointF> points)
 // A thick circular arc ending in an arrow head. Angles are in degrees,
 // counter-clockwise from 3 o'clock (as in QPainterPath::arcTo); a negative
 // sweep runs clockwise.
-QPainterPath circleArrow(QPointF centre, qreal radius, qreal startAngle, qreal sweep,
-                         qreal width, qreal headLength, qreal headHalfWidth)
+QPainterPath circleArrow(QPointF centre, qreal radius, qreal startAngle, qreal sweep, qreal width,
+                         qreal headLength, qreal headHalfWidth)
 {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     QPainterPath arc;
@@ -147,21 +146,20 @@ QPainterPath circleArrow(QPointF centre, qreal radius, qreal startAngle, qreal s
     const QPointF base = tail - along * (width * 0.2);
 
     QPainterPath head;
-    head.addPolygon(QPolygonF{base + outward * headHalfWidth, tail + along * headLength,
-                              base - outward * headHalfWidth});
+    head.addPolygon(
+        QPolygonF{base + outward * headHalfWidth, tail + along * headLength, base - outward * headHalfWidth});
     head.closeSubpath();
     return strokeShape(arc, width, Qt::FlatCap).united(head);
 }
 
-void fillShape(QPainter &p, const QPainterPath &shape, const QColor &colour)
+void fillShape(QPainter& p, const QPainterPath& shape, const QColor& colour)
 {
     p.setPen(Qt::NoPen);
     p.setBrush(colour);
     p.drawPath(shape);
 }
 
-void fillWithShadow(QPainter &p, const QPainterPath &shape, const QColor &colour,
-                    QPointF shadowOffset)
+void fillWithShadow(QPainter& p, const QPainterPath& shape, const QColor& colour, QPointF shadowOffset)
 {
     fillShape(p, shape.translated(shadowOffset), Colour::GlyphShadow);
     fillShape(p, shape, colour);
@@ -170,7 +168,7 @@ void fillWithShadow(QPainter &p, const QPainterPath &shape, const QColor &colour
 // ------------------------------------------------------ login window pencil
 
 // The pointer stick: tapered wooden rod with a red tip, from butt to tip.
-void drawPointerStick(QPainter &p, QPointF butt, QPointF tip)
+void drawPointerStick(QPainter& p, QPointF butt, QPointF tip)
 {
     const QPointF axis = tip - butt;
     const qreal length = qSqrt(QPointF::dotProduct(axis, axis));
@@ -179,22 +177,22 @@ void drawPointerStick(QPainter &p, QPointF butt, QPointF tip)
 
     const qreal buttHalf = 1.9;
     const qreal tipHalf = 1.1;
-    const QPolygonF rod{butt + across * buttHalf, tip + across * tipHalf,
-                        tip - across * tipHalf, butt - across * buttHalf};
+    const QPolygonF rod{butt + across * buttHalf, tip + across * tipHalf, tip - across * tipHalf,
+                        butt - across * buttHalf};
     p.setPen(QPen(Colour::StickOutline, 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Colour::Stick);
     p.drawPolygon(rod);
 
     const QPointF tipStart = tip - along * 7.0;
     const qreal tipStartHalf = tipHalf + (buttHalf - tipHalf) * 7.0 / length;
-    const QPolygonF cap{tipStart + across * tipStartHalf, tip + across * tipHalf,
-                        tip - across * tipHalf, tipStart - across * tipStartHalf};
+    const QPolygonF cap{tipStart + across * tipStartHalf, tip + across * tipHalf, tip - across * tipHalf,
+                        tipStart - across * tipStartHalf};
     p.setBrush(Colour::StickTip);
     p.drawPolygon(cap);
 }
 
 // A round cartoon glove; the thumb sticks out towards thumbOffset.
-void drawGlove(QPainter &p, QPointF centre, qreal radius, QPointF thumbOffset)
+void drawGlove(QPainter& p, QPointF centre, qreal radius, QPointF thumbOffset)
 {
     p.setPen(QPen(Colour::PencilOutline, 1.3));
     p.setBrush(Colour::Glove);
@@ -204,7 +202,7 @@ void drawGlove(QPainter &p, QPointF centre, qreal radius, QPointF thumbOffset)
 
 // A green cartoon pencil with glasses, waving with one hand and holding a
 // pointer stick with the other.
-void drawPencil(QPainter &p)
+void drawPencil(QPainter& p)
 {
     const qreal left = 27;
     const qreal right = 55;
@@ -232,8 +230,7 @@ void drawPencil(QPainter &p)
     const qreal leadY = 86;
     const qreal leadHalf = (right - left) / 2 * (tipY - leadY) / (tipY - bodyBottom);
     p.setBrush(Colour::PencilLead);
-    p.drawPolygon(QPolygonF{{centreX - leadHalf, leadY}, {centreX + leadHalf, leadY},
-                            {centreX, tipY}});
+    p.drawPolygon(QPolygonF{{centreX - leadHalf, leadY}, {centreX + leadHalf, leadY}, {centreX, tipY}});
 
     // green body with a scalloped lower edge where the wood was cut
     QPainterPath body;
@@ -356,7 +353,7 @@ const qreal ButtonRadius = 45;
 const QPointF GlyphShadowOffset(0.8, 1.6);
 
 // A glossy round button filling most of the 100 x 100 grid.
-void drawRoundButton(QPainter &p, const ButtonPalette &colours)
+void drawRoundButton(QPainter& p, const ButtonPalette& colours)
 {
     // soft shadow on the white background
     QRadialGradient shadow(ButtonCentre + QPointF(0, 2.5), ButtonRadius + 3);
@@ -410,10 +407,9 @@ QPainterPath openHand()
         {64.0, 21, 6.2, 15},
     };
     const qreal knuckleY = 54;
-    for (const Finger &finger : fingers) {
+    for (const Finger& finger : fingers) {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(-finger.width / 2, -finger.length, finger.width,
-                                    finger.length + 8),
+        shape.addRoundedRect(QRectF(-finger.width / 2, -finger.length, finger.width, finger.length + 8),
                              finger.width / 2, finger.width / 2);
         QTransform place;
         place.translate(finger.baseX, knuckleY);
@@ -429,25 +425,24 @@ QPainterPath openHand()
     return hand.united(place.map(thumb)).simplified();
 }
 
-void drawChangePupil(QPainter &p)
+void drawChangePupil(QPainter& p)
 {
     drawRoundButton(p, {Colour::RedLight, Colour::Red, Colour::RedDark});
     fillWithShadow(p, openHand(), Colour::White, GlyphShadowOffset);
 }
 
-void drawRetake(QPainter &p)
+void drawRetake(QPainter& p)
 {
     drawRoundButton(p, {Colour::BlueLight, Colour::Blue, Colour::BlueDark});
     const QPointF centre = ButtonCentre + QPointF(0, 1);
     const qreal radius = 21;
     // two arrows chasing each other clockwise
-    const QPainterPath arrows =
-        circleArrow(centre, radius, 165, -125, 8.5, 10, 9)
-            .united(circleArrow(centre, radius, -15, -125, 8.5, 10, 9));
+    const QPainterPath arrows = circleArrow(centre, radius, 165, -125, 8.5, 10, 9)
+                                    .united(circleArrow(centre, radius, -15, -125, 8.5, 10, 9));
     fillWithShadow(p, arrows, Colour::White, GlyphShadowOffset);
 }
 
-void drawNext(QPainter &p)
+void drawNext(QPainter& p)
 {
     drawRoundButton(p, {Colour::GreenLight, Colour::Green, Colour::GreenDark});
     const QPainterPath tick = strokeShape(polyline({{27, 51}, {43, 66}, {73, 34}}), 11);
@@ -456,13 +451,12 @@ void drawNext(QPainter &p)
 
 // ------------------------------------------------- 16 px push button glyphs
 
-void drawRetry(QPainter &p)
+void drawRetry(QPainter& p)
 {
-    fillShape(p, circleArrow(QPointF(8, 8.5), 5.2, 50, -300, 2.3, 4.2, 3.6),
-              Colour::GlyphGreen);
+    fillShape(p, circleArrow(QPointF(8, 8.5), 5.2, 50, -300, 2.3, 4.2, 3.6), Colour::GlyphGreen);
 }
 
-void drawAll(QPainter &p)
+void drawAll(QPainter& p)
 {
     const QPainterPath back = polyline({{1.2, 8.3}, {4.5, 11.8}, {10.6, 3.4}});
     const QPainterPath front = back.translated(4.2, 0.6);
@@ -478,7 +472,7 @@ void drawAll(QPainter &p)
     p.drawPath(front);
 }
 
-void drawAbort(QPainter &p)
+void drawAbort(QPainter& p)
 {
     QRadialGradient disc(QPointF(8, 8), 7.5, QPointF(6, 5));
     disc.setColorAt(0, Colour::GlyphRedLight);
@@ -491,7 +485,7 @@ void drawAbort(QPainter &p)
     p.drawLine(QPointF(10.7, 5.3), QPointF(5.3, 10.7));
 }
 
-void drawSave(QPainter &p)
+void drawSave(QPainter& p)
 {
     // disk body with the cut corner
     QPainterPath body;
@@ -520,7 +514,7 @@ void drawSave(QPainter &p)
     p.drawPath(polyline({{5.2, 10.9}, {7.2, 12.6}, {10.8, 9.2}}));
 }
 
-void drawDetails(QPainter &p)
+void drawDetails(QPainter& p)
 {
     // page with the upper right corner folded down
     QPainterPath page;
@@ -551,7 +545,7 @@ void drawDetails(QPainter &p)
 }
 
 // 13 x 13 grid
-void drawExit(QPainter &p)
+void drawExit(QPainter& p)
 {
     p.setPen(roundPen(Colour::GlyphRedDark, 3.4));
     p.drawLine(QPointF(2.8, 2.8), QPointF(10.2, 10.2));
@@ -564,7 +558,7 @@ void drawExit(QPainter &p)
 // ------------------------------------------------------- application icon
 
 // Same shapes as icon/org.storyquiz.StoryQuiz.svg (128 x 128 grid).
-void drawAppIcon(QPainter &p)
+void drawAppIcon(QPainter& p)
 {
     QPainterPath cover;
     cover.moveTo(64, 43);
@@ -612,16 +606,16 @@ void drawAppIcon(QPainter &p)
 
 // ----------------------------------------------------------------- output
 
-using DrawFunction = void (*)(QPainter &);
+using DrawFunction = void (*)(QPainter&);
 
 struct Picture {
     QString path;
-    int pixels;  // width and height
-    qreal grid;  // logical width and height the function draws in
+    int pixels; // width and height
+    qreal grid; // logical width and height the function draws in
     DrawFunction draw;
 };
 
-bool render(const QDir &root, const Picture &picture)
+bool render(const QDir& root, const Picture& picture)
 {
     const bool jpeg = picture.path.endsWith(QLatin1String(".jpg"));
     QImage image(picture.pixels, picture.pixels,
@@ -637,16 +631,15 @@ bool render(const QDir &root, const Picture &picture)
 
     const QString file = root.filePath(picture.path);
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool saved = jpeg ? image.save(file, "JPG", 95)
-                            : image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG");
-    std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "cannot write",
-                 qPrintable(file));
+    const bool saved =
+        jpeg ? image.save(file, "JPG", 95) : image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG");
+    std::fprintf(saved ? stdout : stderr, "%s %s\n", saved ? "wrote" : "cannot write", qPrintable(file));
     return saved;
 }
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     if (argc != 2) {
@@ -668,12 +661,12 @@ int main(int argc, char *argv[])
         {QStringLiteral("images/exit.png"), 13, 13, drawExit},
     };
     for (const int size : {16, 32, 48, 64, 128, 256}) {
-        pictures.append({QStringLiteral("icon/%1/org.storyquiz.StoryQuiz.png").arg(size), size,
-                         128, drawAppIcon});
+        pictures.append(
+            {QStringLiteral("icon/%1/org.storyquiz.StoryQuiz.png").arg(size), size, 128, drawAppIcon});
     }
 
     bool ok = true;
-    for (const Picture &picture : pictures)
+    for (const Picture& picture : pictures)
         ok = render(root, picture) && ok;
     return ok ? 0 : 1;
 }
