@@ -15,14 +15,6 @@ using namespace Qt::StringLiterals;
 Terror_v* error_v = nullptr;
 
 namespace {
-QTimer* blinkTimer(QObject* owner, const char* name)
-{
-    auto* timer = new QTimer(owner);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setInterval(500);
-    return timer;
-}
-
 // Starting a timer that already runs must not restart its period.
 void startIfStopped(QTimer* timer)
 {
@@ -35,7 +27,7 @@ Terror_v::Terror_v(QWidget* parent) : TForm(parent)
 {
     setWindowTitle(u"Відомості про тести"_s);
     // 528 × 158 outside, less the frame and caption the window was designed with.
-    resize(520, 127);
+    setBorder(Border::Sizeable, {520, 127});
     setPlacement(Placement::Designed, {261, 145});
     setBackground(this, Palette::btnFace);
     setFont(designFont(u"MS Sans Serif"_s, 11));
@@ -43,8 +35,8 @@ Terror_v::Terror_v(QWidget* parent) : TForm(parent)
     //                         name       left top width height
     Label1 = place<QLabel>(this, "Label1", {8, 16, 507, 55});
     BitBtn1 = place<TBitBtn>(this, "BitBtn1", {24, 80, 473, 41});
-    Timer1 = blinkTimer(this, "Timer1");
-    Timer2 = blinkTimer(this, "Timer2");
+    Timer1 = placeTimer(this, "Timer1", 500);
+    Timer2 = placeTimer(this, "Timer2", 500);
 
     Label1->setText(u"Тестування провалено!"_s);
     setLook(Label1, designFont(u"Times New Roman"_s, 48, true), Palette::red);

@@ -20,9 +20,7 @@ Tlogi* logi = nullptr;
 Tlogi::Tlogi(QWidget* parent) : TForm(parent)
 {
     setWindowTitle(u"Введи свої дані, учень!"_s);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(425, 135);
+    setBorder(Border::Dialog, {425, 135});
     setBackground(this, Palette::btnFace);
     setFont(designFont(u"MS Sans Serif"_s, 11));
 

@@ -24,30 +24,15 @@ using namespace Qt::StringLiterals;
 
 Ttest* test = nullptr;
 
-namespace {
-QTimer* preciseTimer(QObject* owner, const char* name)
-{
-    auto* timer = new QTimer(owner);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setInterval(1000);
-    timer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
-    return timer;
-}
-} // namespace
-
-Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*preciseTimer(this, "Timer1"))
+Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Timer1", 1000))
 {
     setWindowTitle(u"test"_s);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(701, 383);
+    setBorder(Border::Single, {701, 383});
     setBackground(this, Palette::white);
     setFont(designFont(u"MS Sans Serif"_s, 11));
 
     //                                   name            left  top  width height
-    progress = new TGauge(TGauge::Kind::HorizontalBar, this);
-    progress->setObjectName(u"progress"_s);
-    progress->setGeometry(0, 0, 697, 25);
+    progress = place<TGauge>(this, "progress", {0, 0, 697, 25}, TGauge::Kind::HorizontalBar);
     GroupBox1 = place<QGroupBox>(this, "GroupBox1", {0, 24, 561, 337});
     StaticText1 = place<TStaticText>(GroupBox1, "StaticText1", {16, 24, 529, 81});
     Label3 = place<QLabel>(GroupBox1, "Label3", {40, 131, 0, 0});
@@ -66,12 +51,12 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*preciseTimer(this, "Ti
     Image1 = place<TImage>(GroupBox3, "Image1", {32, 16, 72, 72});
     Image2 = place<TImage>(GroupBox3, "Image2", {32, 96, 72, 72});
     Image3 = place<TImage>(GroupBox3, "Image3", {32, 176, 72, 72});
-    StatusBar1 = new TStatusBar(
-        {{547, true, u"Текст"_s}, {38, false, u"Зараз:"_s}, {100, false, u"12:34:56"_s}}, this);
-    StatusBar1->setObjectName(u"StatusBar1"_s);
-    StatusBar1->setGeometry(0, 364, 701, 19);
+    StatusBar1 = place<TStatusBar>(this, "StatusBar1", {0, 364, 701, 19},
+                                   QList<TStatusBar::Panel>{{547, true, u"Текст"_s},
+                                                            {38, false, u"Зараз:"_s},
+                                                            {100, false, u"12:34:56"_s}});
     Timer1 = &countdown.timer();
-    Timer2 = preciseTimer(this, "Timer2");
+    Timer2 = placeTimer(this, "Timer2", 1000);
 
     progress->setFramed(true);
     progress->setAccessibleName(u"Прогрес тесту"_s);

@@ -82,17 +82,13 @@ QString askReportName(const QString& lastName)
 Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
 {
     setWindowTitle(u"Результати тесту"_s);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(548, 306);
+    setBorder(Border::Dialog, {548, 306});
     setBackground(this, Palette::btnFace);
     setFont(designFont(u"MS Sans Serif"_s, 11));
 
     //                                 name          left  top  width height
     GroupBox1 = place<QGroupBox>(this, "GroupBox1", {0, 0, 545, 305});
-    CGauge1 = new TGauge(TGauge::Kind::Pie, GroupBox1);
-    CGauge1->setObjectName(u"CGauge1"_s);
-    CGauge1->setGeometry(16, 32, 249, 249);
+    CGauge1 = place<TGauge>(GroupBox1, "CGauge1", {16, 32, 249, 249}, TGauge::Kind::Pie);
     Label1 = place<QLabel>(GroupBox1, "Label1", {288, 40, 54, 25});
     Label2 = place<QLabel>(GroupBox1, "Label2", {288, 88, 54, 25});
     Label3 = place<QLabel>(GroupBox1, "Label3", {352, 48, 0, 0});

@@ -14,6 +14,19 @@ TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
         app->setMainForm(this);
 }
 
+void TForm::setBorder(Border border, QSize clientSize)
+{
+    if (border == Border::Sizeable) {
+        resize(clientSize);
+        return;
+    }
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    flags |= border == Border::Dialog ? Qt::MSWindowsFixedSizeDialogHint : Qt::WindowMinimizeButtonHint;
+    setWindowFlags(flags);
+    setFixedSize(clientSize);
+}
+
 bool TForm::isMainForm() const
 {
     auto* app = TApplication::instance();

@@ -23,6 +23,11 @@ public:
     void endModalRun();
 
     void setPlacement(Placement placement, QPoint designedPosition = {});
+
+    // Fixed dialog frame (close box only), fixed single frame (close and minimise boxes), or an
+    // ordinary sizeable one; `clientSize` is the size of the inside.
+    enum class Border { Dialog, Single, Sizeable };
+    void setBorder(Border border, QSize clientSize);
     bool isMainForm() const;
 
 protected:

@@ -5,16 +5,30 @@
 #include <QPalette>
 #include <QRect>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
-// Creates a control of a window at its designed place, named as the design names it.
-template <class Control>
-Control* place(QWidget* parent, const char* name, QRect geometry)
+#include <utility>
+
+// Creates a control of a window at its designed place, named as the design names it; `args` go to the
+// control's constructor ahead of its parent.
+template <class Control, class... Args>
+Control* place(QWidget* parent, const char* name, QRect geometry, Args&&... args)
 {
-    auto* control = new Control(parent);
+    auto* control = new Control(std::forward<Args>(args)..., parent);
     control->setObjectName(QString::fromLatin1(name));
     control->setGeometry(geometry);
     return control;
+}
+
+// A timer of a window, named as the design names it. Precise: a coarse timer may fire up to 5 % early.
+inline QTimer* placeTimer(QObject* owner, const char* name, int intervalMs)
+{
+    auto* timer = new QTimer(owner);
+    timer->setObjectName(QString::fromLatin1(name));
+    timer->setInterval(intervalMs);
+    timer->setTimerType(Qt::PreciseTimer);
+    return timer;
 }
 
 // Font and text colour of a control, as designed.
