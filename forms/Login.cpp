@@ -113,9 +113,9 @@ void Tlogi::BitBtn2Click()
 {
     test->setWindowTitle(Texts::testCaption(Edit1->text(), Edit2->text()));
     // The attempt may go on where a closed test window left it, so name the question on screen.
-    test->setStatusText(test->startStatus(Edit1->text(), Edit2->text()));
+    test->setStatusText(test->attempt.statusText());
     hide();
     Dialogs::information(Texts::greeting(Edit1->text(), Edit2->text()));
-    test->countdown.startCountdown();
+    test->attempt.start();
     test->showModal();
 }

@@ -11,7 +11,6 @@
 #include "layout.h"
 #include "palette.h"
 #include "statusbar.h"
-#include "texts.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -59,6 +58,7 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
     Timer2 = placeTimer(this, "Timer2", 1000);
 
     progress->setFramed(true);
+    progress->setMaxValue(attempt.questionCount());
     progress->setAccessibleName(u"Прогрес тесту"_s);
 
     GroupBox1->setTitle(u" Питання для тесту "_s);
@@ -137,12 +137,6 @@ void Ttest::changeEvent(QEvent* event)
     TForm::changeEvent(event);
 }
 
-QString Ttest::startStatus(const QString& surname, const QString& givenName) const
-{
-    return attempt.finished() ? Texts::finishedStatus(surname, givenName)
-                              : Texts::questionStatus(surname, givenName, attempt.current);
-}
-
 void Ttest::Timer1Timer()
 {
     const TCountdown::Tick tick = countdown.tick();
@@ -153,8 +147,6 @@ void Ttest::Timer1Timer()
 
 void Ttest::Timer2Timer()
 {
-    if (Timer2->interval() != 1000)
-        Timer2->setInterval(1000);
     const QTime time = QTime::currentTime();
     const QDate date = QDate::currentDate();
     StatusBar1->setPanelText(2, clockPanelText({clockPatterns.dateText(date), clockPatterns.timeText(time)}));

@@ -51,9 +51,6 @@ public:
     TTestAttempt attempt{*this};
     TCountdown countdown;
 
-    // The status line for a test started again from the login window.
-    QString startStatus(const QString& surname, const QString& givenName) const;
-
     void FormCreate();
     void Timer1Timer();
     void Timer2Timer();

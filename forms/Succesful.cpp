@@ -4,11 +4,13 @@
 #include "Main.h"
 #include "clock.h"
 #include "controls.h"
+#include "correctanswers.h"
 #include "dialogs.h"
 #include "fonts.h"
 #include "gauge.h"
 #include "layout.h"
 #include "palette.h"
+#include "questionbank.h"
 #include "quizerror.h"
 #include "report.h"
 #include "result.h"
@@ -24,52 +26,6 @@ using namespace Qt::StringLiterals;
 Tsucc* succ = nullptr;
 
 namespace {
-
-QStringList correctAnswers()
-{
-    return {u"1. Пані Барлотті займалася"_s,
-            u"   а) тканням килимів"_s,
-            u""_s,
-            u"2. Бляшанка, яку принесли пані Барлотті, містила в собі"_s,
-            u"   б) карлика"_s,
-            u""_s,
-            u"3. Після «живильного розчину» хлопчик був схожим на"_s,
-            u"   б) семирічну дитину"_s,
-            u""_s,
-            u"4. Від пісень, які співала для Конрада пані Барлотті, хлопчик "_s,
-            u"   в) плакав"_s,
-            u""_s,
-            u"5. Першою порадою пана Егона, після розповіді пані Барлотті "_s,
-            u"історії  появи Конрада  в її будинку, була порада"_s,
-            u"   а/відіслати його назад"_s,
-            u""_s,
-            u"6. Яку пропозицію висловив пан Егон після знайомства з "_s,
-            u"Конрадом"_s,
-            u"   в) стати його батьком"_s,
-            u""_s,
-            u"7. Що позичала пані Барлотті в своїх сусідів Рузіків для "_s,
-            u"Конрада"_s,
-            u"   а) підручники для 2 класу"_s,
-            u""_s,
-            u"8. До якого класу зарахували Конрада в місцевій школі"_s,
-            u"   в) до третього"_s,
-            u""_s,
-            u"9. Хто охороняв Конрада дорогою до школи і назад"_s,
-            u"   б) Кіті Рузік"_s,
-            u""_s,
-            u"10. В листі, який отримала пані Берлотті з фабрики, була "_s,
-            u"пропозиція"_s,
-            u"   в) повернути Конрада справжнім батькам"_s,
-            u""_s,
-            u"11. За допомогою чого Кіті та пані Берлотті винесли Конрада "_s,
-            u"з будинку"_s,
-            u"   а) килима"_s,
-            u""_s,
-            u"12. Чому люди з фабрики передумали забирати Конрада в "_s,
-            u"пані Берлотті"_s,
-            u"   б) люди з фабрики були розчаровані змінами в поведінці "_s,
-            u"хлопчика"_s};
-}
 
 QString askReportName(const QString& lastName)
 {
@@ -108,6 +64,7 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     Memo1 = place<QPlainTextEdit>(GroupBox3, "Memo1", {8, 16, 337, 281});
 
     GroupBox1->setTitle(u" Відомості "_s);
+    CGauge1->setMaxValue(TQuestionBank::Size);
     CGauge1->setProgress(8);
     CGauge1->setAccessibleName(u" Відомості "_s.trimmed());
 
@@ -150,7 +107,7 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     BitBtn3->setGlyph(QPixmap(u":/images/exit.png"_s));
 
     GroupBox3->setTitle(u" Правильні відповіді "_s);
-    Memo1->setPlainText(correctAnswers().join(u'\n'));
+    Memo1->setPlainText(correctAnswersList().join(u'\n'));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap instead
 

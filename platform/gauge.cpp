@@ -16,15 +16,21 @@ void TGauge::setFramed(bool on)
     update();
 }
 
+void TGauge::setMaxValue(int maxValue)
+{
+    maximum = std::max(maxValue, 1);
+    setProgress(value);
+}
+
 int TGauge::percent() const
 {
-    return 100 * (value - MinValue) / (MaxValue - MinValue);
+    return 100 * value / maximum;
 }
 
 void TGauge::setProgress(int progress)
 {
     const int before = percent();
-    value = std::clamp(progress, MinValue, MaxValue);
+    value = std::clamp(progress, 0, maximum);
     if (percent() != before)
         repaint();
 }
@@ -62,26 +68,16 @@ void TGauge::paintPie(QPainter& painter) const
     }
 }
 
-// Text pixels take the inverse of the colour beneath them, so the percentage stays readable on green
-// and on red alike.
-void TGauge::invertUnderText(QImage& image) const
+// The text takes the inverse of the colour beneath each of its pixels (white minus the colour), so the
+// percentage stays readable on green and on red alike.
+void TGauge::paintText(QPainter& painter) const
 {
-    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    QPainter text(&mask);
     QFont f = font();
     f.setStyleStrategy(QFont::NoAntialias);
-    text.setFont(f);
-    text.setPen(Qt::black);
-    text.drawText(mask.rect(), Qt::AlignCenter, QString::number(percent()) + u'%');
-    text.end();
-    for (int y = 0; y < image.height(); ++y) {
-        auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const auto* covered = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(covered[x]) != 0)
-                pixels[x] = 0xff000000u | ~pixels[x];
-    }
+    painter.setFont(f);
+    painter.setPen(Qt::white);
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    painter.drawText(rect(), Qt::AlignCenter, QString::number(percent()) + u'%');
 }
 
 QImage TGauge::render() const
@@ -89,8 +85,7 @@ QImage TGauge::render() const
     QImage image(size(), QImage::Format_RGB32);
     QPainter painter(&image);
     kind == Kind::Pie ? paintPie(painter) : paintBar(painter);
-    painter.end();
-    invertUnderText(image);
+    paintText(painter);
     return image;
 }
 

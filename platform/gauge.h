@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
-// A progress gauge from 0 to 12 drawn as a bar or a pie: the done part green, the rest red, and the
+// A progress gauge from 0 to a maximum, drawn as a bar or a pie: the done part green, the rest red, and the
 // percentage centred in the inverse of whatever colour lies beneath each of its pixels.
 class TGauge : public QWidget
 {
@@ -11,15 +11,14 @@ class TGauge : public QWidget
 
 public:
     enum class Kind { HorizontalBar, Pie };
-    static constexpr int MinValue = 0;
-    static constexpr int MaxValue = 12;
-
     explicit TGauge(Kind kind, QWidget* parent = nullptr);
+
+    void setMaxValue(int maxValue);
 
     void setFramed(bool framed);
     void setProgress(int progress);
     int progress() const { return value; }
-    // 100 × progress div 12.
+    // 100 × progress div the maximum.
     int percent() const;
 
     // The picture paintEvent puts on screen.
@@ -31,9 +30,10 @@ protected:
 private:
     void paintBar(QPainter& painter) const;
     void paintPie(QPainter& painter) const;
-    void invertUnderText(QImage& image) const;
+    void paintText(QPainter& painter) const;
 
     Kind kind;
     bool framed = false;
-    int value = MinValue;
+    int value = 0;
+    int maximum = 100;
 };

@@ -21,7 +21,6 @@ public:
 
     QString panelText(int index) const;
     void setPanelText(int index, const QString& text);
-    QLabel* panel(int index) const { return labels.value(index); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

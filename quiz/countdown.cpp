@@ -4,14 +4,14 @@
 
 void TCountdown::startCountdown()
 {
-    secondsLeft = FullTime;
+    left = FullTime;
     if (!ticker.isActive()) // QTimer::start() would restart the period of a running timer
         ticker.start();
 }
 
 void TCountdown::resetCountdown()
 {
-    secondsLeft = FullTime;
+    left = FullTime;
     ticker.stop();
 }
 
@@ -27,9 +27,9 @@ bool TCountdown::running() const
 
 TCountdown::Tick TCountdown::tick()
 {
-    Tick result{labelText(secondsLeft)};
-    if (secondsLeft != 0) {
-        --secondsLeft;
+    Tick result{labelText(left)};
+    if (left != 0) {
+        --left;
     } else {
         ticker.stop();
         result.expired = true;

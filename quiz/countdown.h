@@ -3,6 +3,7 @@
 #include <QString>
 
 class QTimer;
+struct TEngineSeam;
 
 // The five-minute countdown, ticking on the test window's countdown timer. The label is written before
 // the decrement, so the tick k seconds after a start shows 301 - k and the 301st tick shows "00:00"
@@ -15,8 +16,7 @@ public:
     explicit TCountdown(QTimer& timer) : ticker(timer) {}
 
     QTimer& timer() const { return ticker; }
-
-    int secondsLeft = FullTime;
+    int secondsLeft() const { return left; }
 
     void startCountdown();
     void resetCountdown();
@@ -32,5 +32,8 @@ public:
     static QString labelText(int seconds);
 
 private:
+    friend struct TEngineSeam; // tests set the time left without waiting for it
+
     QTimer& ticker;
+    int left = FullTime;
 };

@@ -1,14 +1,16 @@
 #include "result.h"
 
+#include "questionbank.h"
+
 #include <algorithm>
 
 TResult resultFor(int score)
 {
-    score = std::clamp(score, 0, 12);
+    score = std::clamp(score, 0, TQuestionBank::Size);
     TResult r;
     r.pie = score;
     r.correct = score;
-    r.wrong = 12 - score;
+    r.wrong = TQuestionBank::Size - score;
     r.grade = score;
     if (score == 1)
         r.word = GradeWord::Bal;

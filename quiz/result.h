@@ -1,7 +1,7 @@
 #pragma once
 
-// What the results window shows for a score of 0 … 12: the pie, the two counts and the grade, which is
-// the score followed by the word for "point" in the form the number asks for.
+// What the results window shows for a score of 0 … the number of questions: the pie, the two counts and the
+// grade, which is the score followed by the word for "point" in the form the number asks for.
 enum class GradeWord {
     Baliv, // 0, 5 … 12
     Bala,  // 2, 3, 4

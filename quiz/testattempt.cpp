@@ -7,8 +7,8 @@
 void TTestAttempt::initialize()
 {
     view.stopCountdown();
-    score = 0;
-    current = 0;
+    rightAnswers = 0;
+    currentQuestion = 0;
     answeredAll = false;
     bank.fill();
     showQuestion(1);
@@ -17,46 +17,60 @@ void TTestAttempt::initialize()
 void TTestAttempt::showQuestion(int n)
 {
     view.showQuestion(bank.question(n));
-    current = n;
+    currentQuestion = n;
+}
+
+QString TTestAttempt::statusText() const
+{
+    return answeredAll
+               ? Texts::finishedStatus(view.surname(), view.givenName())
+               : Texts::questionStatus(view.surname(), view.givenName(), currentQuestion, bank.count());
+}
+
+void TTestAttempt::start()
+{
+    // Over a finished test a running countdown could only end in the failure window.
+    if (!answeredAll)
+        view.startCountdown();
 }
 
 // Common start of a retake and a pupil change. The gauge shows one twelfth on purpose while the first
 // question is on screen again.
 void TTestAttempt::reset()
 {
-    current = 0;
-    score = 0;
+    currentQuestion = 0;
+    rightAnswers = 0;
     answeredAll = false;
     view.setProgress(1);
     showQuestion(1);
     view.setQuestionGroupVisible(true);
     // The status line would otherwise keep naming the question the pupil left.
-    view.setStatusText(Texts::questionStatus(view.surname(), view.givenName(), 1));
+    view.setStatusText(statusText());
 }
 
 void TTestAttempt::next(int selected)
 {
     if (answeredAll)
-        return; // the results were already shown; a second press must not count question 12 again
+        return; // the results were already shown; a second press must not count the last question again
 
-    if (current >= 1 && current < bank.count()) {
-        const int n = current;
-        if (selected == bank.question(n).correct)
-            ++score;
+    const int n = currentQuestion;
+    if (n < 1 || n > bank.count())
+        return;
+    if (selected == bank.question(n).correct)
+        ++rightAnswers;
+    if (n < bank.count()) {
         showQuestion(n + 1);
         view.setProgress(n);
-        view.setStatusText(Texts::questionStatus(view.surname(), view.givenName(), n + 1));
-    } else if (current == bank.count()) {
-        if (selected == bank.question(current).correct)
-            ++score;
-        answeredAll = true;
-        view.setProgress(bank.count());
-        view.stopCountdown();
-        view.setQuestionGroupVisible(false);
-        view.showResult(score);
-        view.showResultsModal();
-        view.setStatusText(Texts::finishedStatus(view.surname(), view.givenName()));
+        view.setStatusText(statusText());
+        return;
     }
+    answeredAll = true;
+    view.setProgress(bank.count());
+    view.stopCountdown();
+    view.setQuestionGroupVisible(false);
+    view.showResult(rightAnswers);
+    view.showResultsModal();
+    view.setStatusText(statusText());
 }
 
 void TTestAttempt::retake()

@@ -2,25 +2,32 @@
 
 #include "questionbank.h"
 
+#include <QString>
+
 class TAttemptView;
 
-// One pupil's walk through the twelve questions: which question is on screen and how many answers
-// were right so far.
+// One pupil's walk through the questions: which question is on screen and how many answers were right
+// so far.
 class TTestAttempt
 {
 public:
     explicit TTestAttempt(TAttemptView& view) : view(view) {}
 
-    int current = 0;
-    int score = 0;
+    int current() const { return currentQuestion; }
+    int score() const { return rightAnswers; }
+    int questionCount() const { return bank.count(); }
+    bool finished() const { return answeredAll; }
+
+    // The status line for where the attempt stands: the question on screen, or all answered.
+    QString statusText() const;
 
     void initialize();
+    // The pupil starts, or starts again after closing the test window: the countdown runs unless every
+    // question has been answered already.
+    void start();
     void next(int selected);
     void retake();
     void changePupil();
-
-    bool finished() const { return answeredAll; }
-    const TQuestionBank& questions() const { return bank; }
 
 private:
     void reset();
@@ -28,5 +35,7 @@ private:
 
     TAttemptView& view;
     TQuestionBank bank;
+    int currentQuestion = 0;
+    int rightAnswers = 0;
     bool answeredAll = false;
 };

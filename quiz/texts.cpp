@@ -17,10 +17,10 @@ QString singleLine(QString text)
     return text;
 }
 
-QString questionStatus(const QString& surname, const QString& givenName, int question)
+QString questionStatus(const QString& surname, const QString& givenName, int question, int questionCount)
 {
     return u"Шановний "_s + pupil(surname, givenName) + u", ви відповідаєте на питання: "_s +
-           QString::number(question) + u" з 12"_s;
+           QString::number(question) + u" з "_s + QString::number(questionCount);
 }
 
 QString finishedStatus(const QString& surname, const QString& givenName)

@@ -8,7 +8,7 @@ namespace Texts {
 QString pupil(const QString& surname, const QString& givenName);
 // A pasted name may carry line breaks; each becomes a space, as the name field shows it.
 QString singleLine(QString text);
-QString questionStatus(const QString& surname, const QString& givenName, int question);
+QString questionStatus(const QString& surname, const QString& givenName, int question, int questionCount);
 QString finishedStatus(const QString& surname, const QString& givenName);
 QString testCaption(const QString& surname, const QString& givenName);
 QString greeting(const QString& surname, const QString& givenName);

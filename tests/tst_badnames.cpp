@@ -4,7 +4,7 @@
 // as a space); typed, those characters never reach the field. A character Windows-1251 lacks comes out
 // of the report as "?".
 
-#include "windows.h"
+#include "support.h"
 
 #include "statusbar.h"
 
@@ -83,12 +83,6 @@ Run wholeTest(const QString& chosen)
     run.boxes = answeringBoxes([] { logi->BitBtn2->click(); },
                                [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
     return run;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Five lines, each ended by CR LF, and no CR or LF anywhere else.
@@ -184,10 +178,10 @@ private slots:
         QCOMPARE(run.statusAtEnd, u"Шановний "_s + name + u", ви відповіли на всі питання"_s);
         QVERIFY(run.resultsShown);
         QVERIFY(test->attempt.finished());
-        QCOMPARE(test->attempt.score, 4);
+        QCOMPARE(test->attempt.score(), 4);
         QCOMPARE(run.saveBoxes, QStringList());
 
-        const QByteArray bytes = readAll(dir.filePath(u"звіт.rtf"_s));
+        const QByteArray bytes = readFile(dir.filePath(u"звіт.rtf"_s));
         QVERIFY(bytes.endsWith("\r\n"));
         QVERIFY2(fiveWholeLines(bytes), bytes.left(200).toPercentEncoding(" ").constData());
         const QList<QByteArray> lines = bytes.split('\n');

@@ -37,7 +37,7 @@ private slots:
             QCOMPARE(tick.label, TCountdown::labelText(301 - k));
             QVERIFY(!tick.expired);
         }
-        QCOMPARE(countdown.secondsLeft, 0);
+        QCOMPARE(countdown.secondsLeft(), 0);
         const auto last = countdown.tick();
         QCOMPARE(last.label, u"00:00"_s);
         QVERIFY(last.expired);
@@ -52,21 +52,21 @@ private slots:
         countdown.startCountdown();
         countdown.tick();
         countdown.tick();
-        QCOMPARE(countdown.secondsLeft, 298);
+        QCOMPARE(countdown.secondsLeft(), 298);
 
         countdown.stopCountdown();
         QVERIFY(!timer.isActive());
-        QCOMPARE(countdown.secondsLeft, 298); // stopping keeps the value
+        QCOMPARE(countdown.secondsLeft(), 298); // stopping keeps the value
 
         countdown.startCountdown();
-        QCOMPARE(countdown.secondsLeft, 300);
+        QCOMPARE(countdown.secondsLeft(), 300);
         const int remaining = timer.remainingTime();
         QTest::qWait(50);
         countdown.startCountdown(); // a running timer keeps its period
         QVERIFY(timer.remainingTime() < remaining);
 
         countdown.resetCountdown();
-        QCOMPARE(countdown.secondsLeft, 300);
+        QCOMPARE(countdown.secondsLeft(), 300);
         QVERIFY(!timer.isActive());
     }
 };

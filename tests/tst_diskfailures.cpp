@@ -1,8 +1,8 @@
 // The report on a disk that says no: whatever goes wrong, the file holds either the whole earlier report
 // or the whole new one, and the pupil is told exactly "Cannot create file <name>" or "Stream write error".
 
-#include "quizerror.h"
 #include "report.h"
+#include "support.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,56 +22,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QString writeError(const QString& fileName, const QByteArray& bytes)
-{
-    try {
-        Report::write(fileName, bytes);
-    } catch (const TQuizError& e) {
-        return e.message();
-    }
-    return {};
-}
-
 const QString CannotDropRights = u"<cannot drop rights>"_s;
 
-// Runs `body` in a child process and returns what it returned. With `asPupil`, a child running as root
-// first becomes the unprivileged user "nobody", for whom permissions hold.
-QString inChild(const std::function<QString()>& body, bool asPupil = false)
+// In a child running as root, becomes the unprivileged user "nobody", for whom permissions hold.
+bool dropRights()
 {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return u"<no pipe>"_s;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        QString result = CannotDropRights;
-        if (!asPupil || geteuid() != 0 ||
-            (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0))
-            result = body();
-        const QByteArray bytes = result.toUtf8();
-        for (qsizetype done = 0; done < bytes.size();) {
-            const auto n = ::write(fds[1], bytes.constData() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    QByteArray received;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        received.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return QString::fromUtf8(received);
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0);
 }
 
 QStringList entries(const QString& folder)
@@ -148,13 +104,14 @@ private slots:
         QFile::setPermissions(dir.filePath(u"readonly.rtf"_s), QFile::ReadOwner | QFile::ReadOther);
         const QStringList before = entries(dir.path()) + entries(dir.filePath(u"locked"_s));
 
-        const QString message = asPupil ? inChild([&] { return writeError(path, "new\r\n"); }, true)
-                                        : writeError(path, "new\r\n");
+        const QString message =
+            asPupil ? inChild([&] { return dropRights() ? writeError(path, "new\r\n") : CannotDropRights; })
+                    : writeError(path, "new\r\n");
         if (message == CannotDropRights)
             QSKIP("running as root without the right to become another user");
         QCOMPARE(message, u"Cannot create file "_s + path);
         QCOMPARE(entries(dir.path()) + entries(dir.filePath(u"locked"_s)), before);
-        QCOMPARE(readAll(dir.filePath(u"readonly.rtf"_s)), Earlier);
+        QCOMPARE(readFile(dir.filePath(u"readonly.rtf"_s)), Earlier);
         QVERIFY(!QFile::exists(path) || QFileInfo(path).isDir() || path.endsWith(u"readonly.rtf"_s));
     }
 
@@ -167,7 +124,7 @@ private slots:
         QCOMPARE(writeError(path, Earlier), QString());
         const QString message = writeError(path, "new\r\n");
         QVERIFY2(message.isEmpty() || message == u"Stream write error"_s, qPrintable(message));
-        QCOMPARE(readAll(path), message.isEmpty() ? QByteArray("new\r\n") : Earlier);
+        QCOMPARE(readFile(path), message.isEmpty() ? QByteArray("new\r\n") : Earlier);
         QCOMPARE(entries(dir.path()).size(), 1);
     }
 
@@ -200,7 +157,7 @@ private slots:
             return writeError(path, report);
         });
         QCOMPARE(message, fits ? QString() : u"Stream write error"_s);
-        QCOMPARE(readAll(path), fits ? report : Earlier);
+        QCOMPARE(readFile(path), fits ? report : Earlier);
         QCOMPARE(entries(dir.path()), QStringList{u"звіт.rtf"_s});
     }
 
@@ -233,7 +190,7 @@ private slots:
             if (!QFile::exists(path)) {
                 QCOMPARE(lastNumber, -1); // absent only until the first report is complete
             } else {
-                const qint64 number = reportNumber(readAll(path));
+                const qint64 number = reportNumber(readFile(path));
                 QVERIFY2(number >= 0, qPrintable(u"kill %1: not one complete report"_s.arg(kill)));
                 QVERIFY2(number == lastNumber || number / PerChild == kill,
                          qPrintable(
@@ -247,7 +204,7 @@ private slots:
                 // What QSaveFile leaves when killed between naming its finished file and moving it over
                 // the report: a whole report under a name that cannot be taken for it.
                 QVERIFY2(name.startsWith(u"звіт.rtf."_s) && !name.endsWith(u".rtf"_s), qPrintable(name));
-                QVERIFY2(reportNumber(readAll(dir.filePath(name))) >= 0, qPrintable(name));
+                QVERIFY2(reportNumber(readFile(dir.filePath(name))) >= 0, qPrintable(name));
                 leftovers << name;
             }
         }

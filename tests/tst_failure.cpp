@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "support.h"
 
 #include <QEventLoop>
 #include <QLabel>
@@ -7,14 +7,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Once the program has been ended, a new event loop returns at once with -1.
-bool programEnded()
-{
-    QEventLoop probe;
-    QTimer::singleShot(2000, &probe, [&] { probe.exit(0); });
-    return probe.exec() == -1;
-}
 
 QColor labelColor()
 {
@@ -26,7 +18,7 @@ enum class WayOut { ExitButton, CloseBox };
 // Lets the countdown run out now; checks the failure window on screen, then leaves it.
 void expireAndLeave(WayOut way, bool& shown, QWidget* windowBeneath)
 {
-    test->countdown.secondsLeft = 0;
+    TEngineSeam::setSecondsLeft(test->countdown, 0);
     whenModal(error_v, [&shown, way, windowBeneath] {
         shown = error_v->isVisible() && !windowBeneath->isEnabled() && error_v->pos() == QPoint(261, 145);
         way == WayOut::ExitButton ? error_v->BitBtn1->click() : (void)error_v->close();
@@ -83,7 +75,7 @@ private slots:
             test->Image3->click();
             answeringBoxes([] { test->Image2->click(); },
                            [](QMessageBox* box) { press(box, QMessageBox::Yes); });
-            QCOMPARE(test->attempt.current, 1);
+            QCOMPARE(test->attempt.current(), 1);
             QVERIFY(test->countdown.running());
             expireAndLeave(WayOut::ExitButton, shown, test);
         });

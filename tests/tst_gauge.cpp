@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "support.h"
 
 #include "gauge.h"
 
@@ -53,7 +53,7 @@ void TestGauge::progressIsClampedAndShownAsPercent_data()
     QTest::addColumn<int>("percent");
 
     const int percents[] = {0, 8, 16, 25, 33, 41, 50, 58, 66, 75, 83, 91, 100};
-    for (int p = TGauge::MinValue; p <= TGauge::MaxValue; ++p)
+    for (int p = 0; p <= TQuestionBank::Size; ++p)
         QTest::addRow("%d", p) << p << p << percents[p];
     QTest::newRow("-1 clamped") << -1 << 0 << 0;
     QTest::newRow("-3 clamped") << -3 << 0 << 0;
@@ -67,9 +67,8 @@ void TestGauge::progressIsClampedAndShownAsPercent()
     QFETCH(int, progress);
     QFETCH(int, percent);
 
-    QCOMPARE(TGauge::MinValue, 0);
-    QCOMPARE(TGauge::MaxValue, 12);
     TGauge gauge(TGauge::Kind::HorizontalBar);
+    gauge.setMaxValue(TQuestionBank::Size);
     gauge.setProgress(7); // a value to move away from, so clamping to 0 is not mistaken for "unchanged"
     gauge.setProgress(set);
     QCOMPARE(gauge.progress(), progress);
@@ -100,6 +99,7 @@ void TestGauge::framedBar()
     QFETCH(bool, textOverGreen);
 
     TGauge gauge(TGauge::Kind::HorizontalBar);
+    gauge.setMaxValue(TQuestionBank::Size);
     gauge.setFramed(true);
     gauge.resize(697, 25);
     gauge.setProgress(progress);
@@ -173,6 +173,7 @@ void TestGauge::pie()
     palette.setColor(QPalette::Window, QColor::fromRgb(cream));
     parent.setPalette(palette);
     auto* gauge = new TGauge(TGauge::Kind::Pie, &parent);
+    gauge->setMaxValue(TQuestionBank::Size);
     gauge->resize(249, 249);
     gauge->setProgress(progress);
     const QImage image = gauge->render();

@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "support.h"
 
 #include "gauge.h"
 #include "statusbar.h"
@@ -68,7 +68,7 @@ private slots:
         bool modalChecked = false;
         whenModal(test, [&] {
             QVERIFY(test->countdown.running());
-            QCOMPARE(test->countdown.secondsLeft, 300);
+            QCOMPARE(test->countdown.secondsLeft(), 300);
             QVERIFY(!logi->isVisible());
             modalChecked = true;
             test->close();
@@ -118,7 +118,7 @@ private slots:
             test->close();
         });
         start();
-        QCOMPARE(test->countdown.secondsLeft, 299);
+        QCOMPARE(test->countdown.secondsLeft(), 299);
 
         QString status;
         whenModal(test, [&] {
@@ -126,9 +126,9 @@ private slots:
             test->close();
         });
         start();
-        QCOMPARE(test->attempt.current, 3);
-        QCOMPARE(test->attempt.score, 1);
-        QCOMPARE(test->countdown.secondsLeft, 300);
+        QCOMPARE(test->attempt.current(), 3);
+        QCOMPARE(test->attempt.score(), 1);
+        QCOMPARE(test->countdown.secondsLeft(), 300);
         QCOMPARE(status, u"Шановний Шевченко Тарас, ви відповідаєте на питання: 3 з 12"_s);
     }
 };

@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "support.h"
 
 #include "application.h"
 #include "controls.h"

@@ -2,7 +2,7 @@
 // step at a time by a timer that looks at what is on screen, with the program's invariants checked
 // after every step. Set STORYQUIZ_SEED to replay one seed.
 
-#include "windows.h"
+#include "support.h"
 
 #include "gauge.h"
 #include "report.h"
@@ -146,23 +146,16 @@ private:
         }
     }
 
-    static bool programEnded()
-    {
-        QEventLoop probe;
-        QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
-        return probe.exec() == -1;
-    }
-
     QString brokenInvariant() const
     {
         const auto& attempt = test->attempt;
-        if (attempt.score < 0 || attempt.score > 12)
-            return u"score %1 outside 0…12"_s.arg(attempt.score);
-        if (attempt.current < 1 || attempt.current > 12)
-            return u"question %1 outside 1…12"_s.arg(attempt.current);
-        const int answered = attempt.finished() ? 12 : attempt.current - 1;
-        if (attempt.score > answered)
-            return u"score %1 with only %2 questions answered"_s.arg(attempt.score).arg(answered);
+        if (attempt.score() < 0 || attempt.score() > 12)
+            return u"score %1 outside 0…12"_s.arg(attempt.score());
+        if (attempt.current() < 1 || attempt.current() > 12)
+            return u"question %1 outside 1…12"_s.arg(attempt.current());
+        const int answered = attempt.finished() ? 12 : attempt.current() - 1;
+        if (attempt.score() > answered)
+            return u"score %1 with only %2 questions answered"_s.arg(attempt.score()).arg(answered);
         if (test->progress->progress() < 0 || test->progress->progress() > 12)
             return u"progress %1 outside 0…12"_s.arg(test->progress->progress());
         const int words = int(!succ->Label9->isHidden()) + int(!succ->Label10->isHidden()) +
@@ -210,7 +203,7 @@ private:
         if (test->countdown.running()) {
             actions << Action{u"countdown tick"_s, 80, [] { test->Timer1Timer(); }};
             actions << Action{u"countdown: time nearly up"_s, 2, [this] {
-                                  test->countdown.secondsLeft = int(random() % 3);
+                                  TEngineSeam::setSecondsLeft(test->countdown, int(random() % 3));
                                   test->Timer1Timer();
                               }};
         }

@@ -1,5 +1,5 @@
-#include "quizerror.h"
 #include "report.h"
+#include "support.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,22 +17,6 @@ namespace {
 TReportFields scoreSeven()
 {
     return {u"Шевченко"_s, u"Тарас"_s, u"7"_s, u"5"_s, u"15.12.26"_s, u"09:05:03"_s};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QString writeError(const QString& fileName, const QByteArray& bytes)
-{
-    try {
-        Report::write(fileName, bytes);
-    } catch (const TQuizError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 } // namespace
@@ -90,7 +74,7 @@ private slots:
         const QString path = dir.filePath(u"звіт.rtf"_s);
         Report::write(path, "first\r\n");
         Report::write(path, Report::compose(scoreSeven()));
-        QCOMPARE(readAll(path), Report::compose(scoreSeven()));
+        QCOMPARE(readFile(path), Report::compose(scoreSeven()));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"звіт.rtf"_s});
     }
 
@@ -122,7 +106,7 @@ private slots:
         }
         QCOMPARE(writeError(path, "new\r\n"), u"Cannot create file "_s + path);
         if (readOnlyFile)
-            QCOMPARE(readAll(path), QByteArray("old\r\n"));
+            QCOMPARE(readFile(path), QByteArray("old\r\n"));
         if (readOnlyFolder)
             QFile::setPermissions(dir.filePath(u"locked"_s),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -156,7 +140,7 @@ private slots:
         int status = 0;
         waitpid(child, &status, 0);
         QCOMPARE(QString::fromUtf8(buffer, n), u"Stream write error"_s);
-        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(readFile(path), earlier);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.rtf"_s});
     }
 };

@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "support.h"
 
 #include "gauge.h"
 #include "report.h"

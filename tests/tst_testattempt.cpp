@@ -25,8 +25,8 @@ private slots:
         view.countdownRunning = true;
         TTestAttempt attempt(view);
         attempt.initialize();
-        QCOMPARE(attempt.current, 1);
-        QCOMPARE(attempt.score, 0);
+        QCOMPARE(attempt.current(), 1);
+        QCOMPARE(attempt.score(), 0);
         QVERIFY(view.question.startsWith(u"1. "_s));
         QCOMPARE(view.progress, 0);
         QCOMPARE(view.status, u"Текст"_s);
@@ -54,15 +54,15 @@ private slots:
         view.startCountdown();
         for (int n = 1; n <= 11; ++n) {
             attempt.next(answers[n - 1]);
-            QCOMPARE(attempt.current, n + 1);
+            QCOMPARE(attempt.current(), n + 1);
             QCOMPARE(view.progress, n);
             QCOMPARE(view.status, statusFor(n + 1));
             QVERIFY(view.question.startsWith(QString::number(n + 1) + u". "_s));
             QCOMPARE(view.resultsShown, 0);
         }
         attempt.next(answers[11]);
-        QCOMPARE(attempt.score, score);
-        QCOMPARE(attempt.current, 12);
+        QCOMPARE(attempt.score(), score);
+        QCOMPARE(attempt.current(), 12);
         QCOMPARE(view.progress, 12);
         QVERIFY(!view.countdownRunning);
         QVERIFY(!view.questionGroupVisible);
@@ -72,7 +72,7 @@ private slots:
 
         // Pressing "next" again after the results must neither count nor show them a second time.
         attempt.next(2);
-        QCOMPARE(attempt.score, score);
+        QCOMPARE(attempt.score(), score);
         QCOMPARE(view.resultsShown, 1);
     }
 
@@ -97,7 +97,7 @@ private slots:
         attempt.next(2);
         attempt.next(2); // three right answers
         view.countdownText = u"04:17"_s;
-        QCOMPARE(attempt.score, 3);
+        QCOMPARE(attempt.score(), 3);
 
         view.answers = {consent};
         changePupil ? attempt.changePupil() : attempt.retake();
@@ -108,8 +108,8 @@ private slots:
         QCOMPARE(view.asked, QStringList{caption + u'|' + question});
 
         if (!consent) {
-            QCOMPARE(attempt.current, 4);
-            QCOMPARE(attempt.score, 3);
+            QCOMPARE(attempt.current(), 4);
+            QCOMPARE(attempt.score(), 3);
             QCOMPARE(view.progress, 3);
             QVERIFY(view.countdownRunning);
             QCOMPARE(view.countdownText, u"04:17"_s);
@@ -117,8 +117,8 @@ private slots:
             QCOMPARE(view.loginShown, 0);
             return;
         }
-        QCOMPARE(attempt.current, 1);
-        QCOMPARE(attempt.score, 0);
+        QCOMPARE(attempt.current(), 1);
+        QCOMPARE(attempt.score(), 0);
         QCOMPARE(view.progress, 1); // one twelfth while question 1 is on screen again
         QVERIFY(view.question.startsWith(u"1. "_s));
         QVERIFY(view.questionGroupVisible);
@@ -130,7 +130,7 @@ private slots:
 
         attempt.next(1);
         QCOMPARE(view.progress, 1); // still 1 after question 1 was answered
-        QCOMPARE(attempt.score, 1);
+        QCOMPARE(attempt.score(), 1);
     }
 
     void retakeAfterTheResultsStartsAgain()
@@ -142,7 +142,7 @@ private slots:
             attempt.next(1);
         view.answers = {true};
         attempt.retake();
-        QCOMPARE(attempt.current, 1);
+        QCOMPARE(attempt.current(), 1);
         QVERIFY(view.questionGroupVisible);
         for (int n = 1; n <= 12; ++n)
             attempt.next(2);

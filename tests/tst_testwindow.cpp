@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "support.h"
 
 #include "gauge.h"
 #include "statusbar.h"
@@ -100,7 +100,7 @@ private slots:
             QVERIFY(!succ->isVisible());
         });
         QCOMPARE(resultsSeen, (QStringList{QString::number(score), QString::number(12 - score)}));
-        QCOMPARE(test->attempt.score, score);
+        QCOMPARE(test->attempt.score(), score);
     }
 
     void retakeAndPupilChange_data()
@@ -143,20 +143,20 @@ private slots:
         if (!yes) {
             QCOMPARE(boxes.value(1), changePupil ? TApplication::title() + u"|Продовжуємо!"_s : QString());
             QVERIFY(stillOnScreen);
-            QCOMPARE(test->attempt.current, 4);
+            QCOMPARE(test->attempt.current(), 4);
             QCOMPARE(test->progress->progress(), 3);
             QCOMPARE(test->Label1->text(), u"04:58"_s);
             QVERIFY(test->countdown.running());
             return;
         }
         QCOMPARE(boxes.size(), 1);
-        QCOMPARE(test->attempt.current, 1);
-        QCOMPARE(test->attempt.score, 0);
+        QCOMPARE(test->attempt.current(), 1);
+        QCOMPARE(test->attempt.score(), 0);
         QCOMPARE(test->progress->progress(), 1);
         QVERIFY(test->StaticText1->text().startsWith(u"1. "_s));
         QCOMPARE(test->StatusBar1->panelText(0),
                  u"Шановний Шевченко Тарас, ви відповідаєте на питання: 1 з 12"_s);
-        QCOMPARE(test->countdown.secondsLeft, 300);
+        QCOMPARE(test->countdown.secondsLeft(), 300);
         if (changePupil) {
             QVERIFY(!stillOnScreen);
             QVERIFY(logi->isVisible());
@@ -190,8 +190,8 @@ private slots:
             QVERIFY(tabTo([](QWidget* w) { return w == test->Image3; }));
             QCOMPARE(test->Image3->accessibleName(), u"Наступне питання"_s);
             QTest::keyClick(test->Image3, Qt::Key_Return);
-            QTRY_COMPARE(test->attempt.current, 2);
-            QCOMPARE(test->attempt.score, 0);                         // Б is wrong for question 1
+            QTRY_COMPARE(test->attempt.current(), 2);
+            QCOMPARE(test->attempt.score(), 0);                       // Б is wrong for question 1
             QCOMPARE(test->Radio1->accessibleName(), u"Яловичину"_s); // options are announced by their text
         });
     }
@@ -202,10 +202,10 @@ private slots:
         test->countdown.startCountdown();
         test->Timer1Timer();
         QCOMPARE(test->Label1->text(), u"05:00"_s);
-        test->countdown.secondsLeft = 65;
+        TEngineSeam::setSecondsLeft(test->countdown, 65);
         test->Timer1Timer();
         QCOMPARE(test->Label1->text(), u"01:05"_s);
-        QCOMPARE(test->countdown.secondsLeft, 64);
+        QCOMPARE(test->countdown.secondsLeft(), 64);
     }
 
     void clockShowsDateAndTime()

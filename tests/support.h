@@ -1,7 +1,76 @@
 #pragma once
 
-// A fresh set of the program's four windows for each test, created in the program's order and
-// destroyed in reverse, plus ways to answer the message boxes the windows open.
+// What the tests share: reading and writing report files, running a writer in a child process, the
+// seam through which tests set the engine's state, and, for the window tests, a fresh set of the four
+// windows with ways to answer the message boxes they open.
+
+#include "countdown.h"
+#include "quizerror.h"
+#include "report.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The one way tests change the engine's state other than through its commands.
+struct TEngineSeam {
+    static void setSecondsLeft(TCountdown& countdown, int seconds) { countdown.left = seconds; }
+};
+
+// The bytes of a file; a missing file reads as empty.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a report and returns the error message, or an empty string when it was written.
+inline QString writeError(const QString& fileName, const QByteArray& bytes)
+{
+    try {
+        Report::write(fileName, bytes);
+    } catch (const TQuizError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Runs `body` in a child process (where it may change limits or rights of its own) and returns what it
+// returned, passed back through a pipe.
+inline QString inChild(const std::function<QString()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const QByteArray bytes = body().toUtf8();
+        for (qsizetype done = 0; done < bytes.size();) {
+            const auto n = ::write(fds[1], bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return QString::fromUtf8(received);
+}
+
+#if __has_include("Main.h")
 
 #include "Er_v.h"
 #include "Login.h"
@@ -9,47 +78,30 @@
 #include "Succesful.h"
 #include "application.h"
 #include "controls.h"
+#include "program.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include <functional>
-#include <memory>
-
+// A fresh set of the program's four windows for each test, created and destroyed as the program does.
 struct Windows {
-    std::unique_ptr<Tlogi> login;
-    std::unique_ptr<Ttest> testWindow;
-    std::unique_ptr<Terror_v> failure;
-    std::unique_ptr<Tsucc> results;
+    std::optional<TProgramWindows> windows{std::in_place};
 
     Windows()
     {
         TApplication::instance()->setMainForm(nullptr);
-        login = std::make_unique<Tlogi>();
-        logi = login.get();
-        testWindow = std::make_unique<Ttest>();
-        test = testWindow.get();
-        failure = std::make_unique<Terror_v>();
-        error_v = failure.get();
-        results = std::make_unique<Tsucc>();
-        succ = results.get();
+        windows->createAll();
         // Tests never touch the real file system through the dialog.
         succ->SaveDialog1 = [](const QString&) { return QString(); };
     }
     ~Windows()
     {
-        results.reset();
-        failure.reset();
-        testWindow.reset();
-        login.reset();
-        logi = nullptr;
-        test = nullptr;
-        error_v = nullptr;
-        succ = nullptr;
+        windows.reset();
         // After the program was ended (QCoreApplication::exit), every new event loop would return at
         // once; a short run of the application loop clears that for the next test.
         QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
@@ -58,6 +110,14 @@ struct Windows {
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 };
+
+// Whether the program has been ended: once it has, a new event loop returns at once with -1.
+inline bool programEnded()
+{
+    QEventLoop probe;
+    QTimer::singleShot(0, &probe, [&probe] { probe.exit(1); });
+    return probe.exec() == -1;
+}
 
 // The message box on screen, if any (the Yes/No box is not modal, so look at every window).
 inline QMessageBox* visibleMessageBox()
@@ -147,3 +207,5 @@ inline void typeInto(QWidget* edit, const QString& text)
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }
+
+#endif

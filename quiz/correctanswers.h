@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QStringList>
+
+// The list of correct answers the results window folds out: 42 lines, an entry of one or two question
+// lines and an answer line per question, the entries separated by an empty line.
+QStringList correctAnswersList();
