@@ -6,11 +6,10 @@
 // Prints "ticks=N total_ms=T max_dev_ms=D last_dev_ms=L": the time of the last tick, the largest
 // |tick k - k s| and the signed one of the last tick (a drift shows as a last one far from zero).
 
-#include "Er_v.h"
 #include "Login.h"
 #include "Main.h"
-#include "Succesful.h"
 #include "application.h"
+#include "program.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -26,14 +25,8 @@ int main(int argc, char** argv)
     TApplication app(argc, argv);
     const int ticks = argc > 1 ? std::atoi(argv[1]) : 60;
 
-    Tlogi login;
-    logi = &login;
-    Ttest testWindow;
-    test = &testWindow;
-    Terror_v failure;
-    error_v = &failure;
-    Tsucc results;
-    succ = &results;
+    TProgramWindows windows;
+    windows.createAll();
     logi->Edit1->setText(QStringLiteral("Ivanenko"));
     logi->Edit2->setText(QStringLiteral("Petro"));
 
@@ -49,7 +42,7 @@ int main(int argc, char** argv)
             QCoreApplication::quit();
     });
     clock.start();
-    test->countdown.startCountdown();
+    test->attempt.start();
     test->show();
     QCoreApplication::exec();
 
