@@ -4,6 +4,7 @@
 #include "Main.h"
 #include "controls.h"
 #include "fonts.h"
+#include "guard.h"
 #include "layout.h"
 #include "palette.h"
 
@@ -44,11 +45,11 @@ Terror_v::Terror_v(QWidget* parent) : TForm(parent)
     BitBtn1->setGlyph(QPixmap(u":/images/abort.png"_s));
     setLook(BitBtn1, designFont(u"Times New Roman"_s, 21), Palette::maroon);
 
-    connect(Timer1, &QTimer::timeout, this, &Terror_v::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &Terror_v::Timer2Timer);
+    connect(Timer1, &QTimer::timeout, this, handler(this, &Terror_v::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, handler(this, &Terror_v::Timer2Timer));
     // The button's modal result (abort) ends the window's modal run before its click handler runs.
     connect(BitBtn1, &QAbstractButton::clicked, this, &TForm::endModalRun);
-    connect(BitBtn1, &QAbstractButton::clicked, this, &Terror_v::BitBtn1Click);
+    connect(BitBtn1, &QAbstractButton::clicked, this, handler(this, &Terror_v::BitBtn1Click));
 
     Timer1->start();
     Timer2->start();

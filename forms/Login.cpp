@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "fonts.h"
+#include "guard.h"
 #include "jpeg.h"
 #include "layout.h"
 #include "palette.h"
@@ -67,10 +68,10 @@ Tlogi::Tlogi(QWidget* parent) : TForm(parent)
     setTabOrder(BitBtn2, Edit1);
     setTabOrder(Edit1, Edit2);
 
-    connect(Edit1, &QLineEdit::textChanged, this, &Tlogi::Edit1Change);
-    connect(Edit2, &QLineEdit::textChanged, this, &Tlogi::Edit2Change);
-    connect(BitBtn1, &QAbstractButton::clicked, this, &Tlogi::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &Tlogi::BitBtn2Click);
+    connect(Edit1, &QLineEdit::textChanged, this, handler(this, &Tlogi::Edit1Change));
+    connect(Edit2, &QLineEdit::textChanged, this, handler(this, &Tlogi::Edit2Change));
+    connect(BitBtn1, &QAbstractButton::clicked, this, handler(this, &Tlogi::BitBtn1Click));
+    connect(BitBtn2, &QAbstractButton::clicked, this, handler(this, &Tlogi::BitBtn2Click));
 }
 
 void Tlogi::Edit1Change()

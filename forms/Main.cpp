@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "fonts.h"
+#include "guard.h"
 #include "gauge.h"
 #include "jpeg.h"
 #include "layout.h"
@@ -111,14 +112,14 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
     setTabOrder(Image1, Image2);
     setTabOrder(Image2, Image3);
 
-    connect(Timer1, &QTimer::timeout, this, &Ttest::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &Ttest::Timer2Timer);
-    connect(Image1, &QAbstractButton::clicked, this, &Ttest::Image1Click);
-    connect(Image2, &QAbstractButton::clicked, this, &Ttest::Image2Click);
-    connect(Image3, &QAbstractButton::clicked, this, &Ttest::Image3Click);
-    connect(RadioButton1, &TStaticText::clicked, this, &Ttest::RadioButton1Click);
-    connect(RadioButton2, &TStaticText::clicked, this, &Ttest::RadioButton2Click);
-    connect(RadioButton3, &TStaticText::clicked, this, &Ttest::RadioButton3Click);
+    connect(Timer1, &QTimer::timeout, this, handler(this, &Ttest::Timer1Timer));
+    connect(Timer2, &QTimer::timeout, this, handler(this, &Ttest::Timer2Timer));
+    connect(Image1, &QAbstractButton::clicked, this, handler(this, &Ttest::Image1Click));
+    connect(Image2, &QAbstractButton::clicked, this, handler(this, &Ttest::Image2Click));
+    connect(Image3, &QAbstractButton::clicked, this, handler(this, &Ttest::Image3Click));
+    connect(RadioButton1, &TStaticText::clicked, this, handler(this, &Ttest::RadioButton1Click));
+    connect(RadioButton2, &TStaticText::clicked, this, handler(this, &Ttest::RadioButton2Click));
+    connect(RadioButton3, &TStaticText::clicked, this, handler(this, &Ttest::RadioButton3Click));
 
     clockPatterns = TClockPatterns::fromLocale(QLocale::system());
     FormCreate();

@@ -5,13 +5,12 @@
 #include "clock.h"
 #include "controls.h"
 #include "correctanswers.h"
-#include "dialogs.h"
 #include "fonts.h"
+#include "guard.h"
 #include "gauge.h"
 #include "layout.h"
 #include "palette.h"
 #include "questionbank.h"
-#include "quizerror.h"
 #include "report.h"
 #include "result.h"
 
@@ -111,9 +110,9 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap instead
 
-    connect(BitBtn1, &QAbstractButton::clicked, this, &Tsucc::BitBtn1Click);
-    connect(BitBtn2, &QAbstractButton::clicked, this, &Tsucc::BitBtn2Click);
-    connect(BitBtn3, &QAbstractButton::clicked, this, &Tsucc::BitBtn3Click);
+    connect(BitBtn1, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn1Click));
+    connect(BitBtn2, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn2Click));
+    connect(BitBtn3, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn3Click));
 
     FormCreate();
 }
@@ -152,15 +151,9 @@ void Tsucc::saveReport()
     Report::write(Report::fileName(chosen), Report::compose(fields));
 }
 
-// The failure is shown here rather than left to the application's handler: Qt's button would stay
-// pressed if an exception unwound through its mouse handling.
 void Tsucc::BitBtn1Click()
 {
-    try {
-        saveReport();
-    } catch (const TQuizError& error) {
-        Dialogs::error(error.message());
-    }
+    saveReport();
 }
 
 // Only the width changes; the left edge and the height stay.

@@ -3,7 +3,7 @@
 #include "dialogs.h"
 #include "fonts.h"
 #include "form.h"
-#include "quizerror.h"
+#include "guard.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -53,16 +53,10 @@ QString TApplication::title()
     return titleFromPath(QCoreApplication::arguments().value(0));
 }
 
+// The last resort: handlers catch their own errors (guard.h), so nothing should arrive here.
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const TQuizError& error) {
-        Dialogs::error(error.message());
-    } catch (const std::exception& error) {
-        Dialogs::error(QString::fromLocal8Bit(error.what()));
-    } catch (...) {
-        Dialogs::error(QString());
-    }
-    return false;
+    bool handled = false;
+    guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

@@ -5,8 +5,8 @@
 
 #include "form.h"
 
-// The application object: knows the main window and shows any error that escapes an event handler or
-// a timer tick in the error box, after which the program goes on.
+// The application object: knows the main window, sets up the faces, style and texts of Qt's own
+// dialogs, and as a last resort shows an error that escaped a handler.
 class TApplication : public QApplication
 {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "form.h"
 
 #include "application.h"
+#include "guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -98,7 +99,7 @@ void TForm::closeEvent(QCloseEvent* event)
     }
     {
         const QScopedValueRollback inProgress(closing, true);
-        FormClose();
+        guarded([this] { FormClose(); });
     }
     endModalRun();
     event->accept();
