@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace {
 
@@ -50,6 +51,10 @@ bool askYesNo(const QString& text, const QString& caption)
     box.setWindowModality(Qt::NonModal);
     OnlyButtonsAnswer filter;
     box.installEventFilter(&filter);
+    // Without an owner it would be blocked by the modal window it is asked from; as that window's
+    // transient it takes input while leaving the window usable.
+    box.winId();
+    box.windowHandle()->setTransientParent(QGuiApplication::modalWindow());
 
     QEventLoop loop;
     QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);

@@ -55,6 +55,9 @@ void TForm::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
 }
 
+// Qt's own application modality blocks input to every other window of the program without greying
+// it, the way a modal run looks in the toolkit the windows were designed in; the window shown last
+// takes input even over an information box that was open before it.
 void TForm::showModal()
 {
     if (modalLoop) {
@@ -65,23 +68,26 @@ void TForm::showModal()
         activateWindow();
         return;
     }
-    QList<QPointer<QWidget>> disabled;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != this && qobject_cast<TForm*>(w) && w->isVisible() && w->isEnabled()) {
-            w->setEnabled(false);
-            disabled << w;
-        }
-    }
     QEventLoop loop;
     modalLoop = &loop;
+    setWindowModality(Qt::ApplicationModal);
     show();
     raise();
     activateWindow();
     loop.exec(QEventLoop::DialogExec);
     modalLoop = nullptr;
-    for (const auto& w : disabled)
-        if (w)
-            w->setEnabled(true);
+    // Qt takes a new modality only while the window is hidden. A window whose run ended while it was
+    // shown again (closed under a Yes/No box of its own, then started again) blocks the others until
+    // it hides.
+    if (!isVisible())
+        setWindowModality(Qt::NonModal);
+}
+
+void TForm::hideEvent(QHideEvent* event)
+{
+    if (!modalLoop && windowModality() != Qt::NonModal)
+        setWindowModality(Qt::NonModal);
+    QWidget::hideEvent(event);
 }
 
 void TForm::endModalRun()
@@ -92,7 +98,8 @@ void TForm::endModalRun()
 
 void TForm::closeEvent(QCloseEvent* event)
 {
-    // A window disabled by another window's modal run still gets the window manager's close request.
+    // A disabled window ignores the window manager's close request, as Qt already does for a window
+    // blocked by another window's modal run.
     if (closing || (event->spontaneous() && !isEnabled())) {
         event->ignore();
         return;

@@ -6,8 +6,8 @@
 class QEventLoop;
 
 // A top-level window of the program. It can be shown modally: the call runs a nested event loop until
-// the window is closed (hiding it does not end the run), with the program's other visible windows
-// disabled meanwhile. Closing the main window ends the program, also from inside nested runs.
+// the window is closed (hiding it does not end the run), with input to the program's other windows
+// blocked meanwhile. Closing the main window ends the program, also from inside nested runs.
 class TForm : public QWidget
 {
     Q_OBJECT
@@ -36,6 +36,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     QEventLoop* modalLoop = nullptr;

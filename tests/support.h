@@ -87,6 +87,15 @@ inline QString inChild(const std::function<QString()>& body)
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+// After the program was ended (QCoreApplication::exit), every new event loop would return at once; a
+// short run of the application loop clears that for the next test.
+inline void resetAfterProgramEnd()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
 
 // A fresh set of the program's four windows for each test, created and destroyed as the program does.
 struct Windows {
@@ -102,14 +111,22 @@ struct Windows {
     ~Windows()
     {
         windows.reset();
-        // After the program was ended (QCoreApplication::exit), every new event loop would return at
-        // once; a short run of the application loop clears that for the next test.
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
+        resetAfterProgramEnd();
     }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 };
+
+// Whether input to the window is blocked by a modal run or box: Qt lets through only the window shown
+// modally last and the windows that are transient for it.
+inline bool blockedByModal(const QWidget* window)
+{
+    const QWindow* modal = QGuiApplication::modalWindow();
+    for (const QWindow* w = window->windowHandle(); modal && w; w = w->transientParent())
+        if (w == modal)
+            return false;
+    return modal != nullptr;
+}
 
 // Whether the program has been ended: once it has, a new event loop returns at once with -1.
 inline bool programEnded()

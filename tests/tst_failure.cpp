@@ -20,7 +20,8 @@ void expireAndLeave(WayOut way, bool& shown, QWidget* windowBeneath)
 {
     TEngineSeam::setSecondsLeft(test->countdown, 0);
     whenModal(error_v, [&shown, way, windowBeneath] {
-        shown = error_v->isVisible() && !windowBeneath->isEnabled() && error_v->pos() == QPoint(261, 145);
+        shown = error_v->isVisible() && blockedByModal(windowBeneath) && !blockedByModal(error_v) &&
+                windowBeneath->isEnabled() && error_v->pos() == QPoint(261, 145);
         way == WayOut::ExitButton ? error_v->BitBtn1->click() : (void)error_v->close();
     });
     test->Timer1Timer();

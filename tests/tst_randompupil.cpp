@@ -172,11 +172,10 @@ private:
         return {};
     }
 
-    // Whether the pupil can reach the window: on screen, enabled and not under a modal message box.
+    // Whether the pupil can reach the window: on screen, enabled and not blocked by a modal window.
     static bool usable(QWidget* window)
     {
-        const QWidget* modal = QApplication::activeModalWidget();
-        return window->isVisible() && window->isEnabled() && (!modal || modal == window);
+        return window->isVisible() && window->isEnabled() && !blockedByModal(window);
     }
 
     // In the order they appeared: the application lists its windows in no fixed order, and a seed
@@ -207,11 +206,13 @@ private:
                                   test->Timer1Timer();
                               }};
         }
+        // A box under the failure window waits; the pupil answers only the boxes that take input.
         bool boxOpen = false;
         for (QMessageBox* box : visibleBoxes()) {
-            boxOpen = true;
-            if (usable(box))
+            if (usable(box)) {
+                boxOpen = true;
                 addBoxActions(actions, box);
+            }
         }
         if (boxOpen && boxes == Boxes::AnsweredAtOnce)
             return actions;

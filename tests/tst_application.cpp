@@ -1,0 +1,97 @@
+// The application object: its title and the errors handlers raise.
+
+#include "support.h"
+
+#include "quizerror.h"
+
+using namespace Qt::StringLiterals;
+
+class TestApplication : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void titleFromPath_data();
+    void titleFromPath();
+    void escapedErrorIsShownAndProgramGoesOn_data();
+    void escapedErrorIsShownAndProgramGoesOn();
+};
+
+void TestApplication::titleFromPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("plain") << u"/usr/bin/storyquiz"_s << u"storyquiz"_s;
+    QTest::newRow("first letter kept") << u"/opt/StoryQuiz.bin"_s << u"Storyquiz"_s;
+    QTest::newRow("upper case") << u"QUIZ.EXE"_s << u"Quiz"_s;
+    QTest::newRow("up to the first dot") << u"a.b.c"_s << u"a"_s;
+    QTest::newRow("dots in the folder") << u"/home/me/v1.2/Quiz"_s << u"Quiz"_s;
+    QTest::newRow("Cyrillic") << u"/opt/ВІКТОРИНА.exe"_s << u"Вікторина"_s;
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestApplication::titleFromPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(TApplication::titleFromPath(path), title);
+}
+
+void TestApplication::escapedErrorIsShownAndProgramGoesOn_data()
+{
+    QTest::addColumn<bool>("fromButton");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("timer tick") << false << u"Stream write error"_s << u"Stream write error."_s;
+    QTest::newRow("button slot") << true << u"Не вдалося створити файл /x/y.rtf"_s
+                                 << u"Не вдалося створити файл /x/y.rtf."_s;
+    QTest::newRow("ends with full stop") << false << u"Файл зіпсовано."_s << u"Файл зіпсовано."_s;
+}
+
+void TestApplication::escapedErrorIsShownAndProgramGoesOn()
+{
+    QFETCH(bool, fromButton);
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+
+    QPushButton button(u"Зберегти"_s);
+    connect(&button, &QPushButton::clicked, [message] { throw TQuizError(message); });
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+
+    QEventLoop loop;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool wentOn = false;
+    const QStringList seen = answeringBoxes(
+        [&] {
+            if (fromButton)
+                QTimer::singleShot(0, &button, [&] { QTest::mouseClick(&button, Qt::LeftButton); });
+            else
+                QTimer::singleShot(0, [message] { throw TQuizError(message); });
+            // Fires inside the box's run when there is a box; ends the wait when there is none.
+            QTimer::singleShot(0, &loop, [&] {
+                if (!visibleMessageBox())
+                    loop.quit();
+            });
+            loop.exec();
+        },
+        [&](QMessageBox* box) {
+            icon = box->icon();
+            press(box, QMessageBox::Ok);
+            QTimer::singleShot(0, &loop, [&] {
+                wentOn = true;
+                loop.quit();
+            });
+        });
+
+    QCOMPARE(seen, QStringList{TApplication::title() + u'|' + shown});
+    QCOMPARE(TApplication::title(), u"tst_application"_s);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QVERIFY(wentOn);
+    QVERIFY(!visibleMessageBox());
+}
+
+WINDOW_TEST_MAIN(TestApplication)
+#include "tst_application.moc"
