@@ -2,6 +2,7 @@
 
 #include "palette.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
@@ -25,8 +26,11 @@ void TGauge::setProgress(int progress)
 {
     const int before = percent();
     value = std::clamp(progress, MinValue, MaxValue);
-    if (percent() != before)
-        repaint();
+    if (percent() == before)
+        return;
+    repaint();
+    QAccessibleValueChangeEvent changed(this, percent());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TGauge::paintBar(QPainter& painter) const
