@@ -1,6 +1,7 @@
 #include "Login.h"
 
 #include "Main.h"
+#include "accessibility.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "fonts.h"
@@ -45,10 +46,14 @@ Tlogi::Tlogi(QWidget* parent) : TForm(parent)
     setLook(Label2, designFont(u"Times New Roman"_s, 16), Palette::blue);
     Label1->adjustSize(); // labels take the size of their text
     Label2->adjustSize();
+    Label1->setBuddy(Edit1); // each field is named by its label, not by the group's caption
+    Label2->setBuddy(Edit2);
 
     Image1->setPicture(jpegPicture(u":/images/pencil.jpg"_s));
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->setCursor(Qt::ArrowCursor);
+    Accessibility::showAsPicture(Image1);
+    Image1->setAccessibleName(u"Олівець"_s);
 
     BitBtn1->setText(u"&Ввести ще раз!"_s);
     BitBtn1->setGlyph(QPixmap(u":/images/retry.png"_s), TBitBtn::GlyphPlace::Top);

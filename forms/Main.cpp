@@ -92,7 +92,7 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
     Label1->setAlignment(Qt::AlignCenter);
     setLook(Label1, designFont(u"MS Sans Serif"_s, 40, true), Palette::red);
     setBackground(Label1, Palette::white);
-    Label1->setAccessibleName(u" Відлік часу  для тесту "_s.trimmed());
+    // Named by what it shows, the time left, and read inside the group that says what it counts.
 
     GroupBox3->setTitle(u" Навігація "_s);
     const QList<TImage*> images{Image1, Image2, Image3};
@@ -222,7 +222,10 @@ void Ttest::showQuestion(const TQuestion& question)
         const QString& option = question.options[static_cast<std::size_t>(i)];
         optionTexts[i]->setText(option);
         radios[i]->setAccessibleName(option); // a screen reader announces the option, not an empty button
+        radios[i]->setAccessibleDescription(question.text);
     }
+    // Read with the options, so a new question is heard when it comes, not only when looked for.
+    GroupBox1->setAccessibleDescription(question.text);
 }
 
 void Ttest::setProgress(int value)

@@ -65,7 +65,7 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     GroupBox1->setTitle(u" Відомості "_s);
     CGauge1->setMaxValue(TQuestionBank::Size);
     CGauge1->setProgress(8);
-    CGauge1->setAccessibleName(u" Відомості "_s.trimmed());
+    CGauge1->setAccessibleName(u"Частка вірних відповідей"_s);
 
     for (auto [swatch, color] : {std::pair{Label1, Palette::green}, std::pair{Label2, Palette::red}}) {
         swatch->setText(QString(18, u' '));
@@ -81,6 +81,7 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     setLook(Label6, countFont, Palette::red);
 
     GroupBox2->setTitle(u" Оцінка "_s);
+    GroupBox2->setAccessibleName(GroupBox2->title()); // Qt would name it after the group around it
     Label7->setText(u"Ваша оцінка:"_s);
     setLook(Label7, countFont, Palette::green);
     Label8->setText(u"12"_s);
@@ -94,6 +95,10 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     }
     for (QLabel* label : {Label3, Label4, Label7})
         label->adjustSize();
+    // A number is read with what it counts.
+    Label5->setAccessibleDescription(Label3->text().trimmed());
+    Label6->setAccessibleDescription(Label4->text().trimmed());
+    Label8->setAccessibleDescription(Label7->text());
     Label9->hide();
     Label10->hide();
     Label11->hide();

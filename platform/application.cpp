@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "dialogs.h"
 #include "fonts.h"
 #include "form.h"
@@ -39,6 +40,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The flow briefly has no visible window (login hidden before the greeting), which must not quit.
     setQuitOnLastWindowClosed(false);
     setStyle(new ProgramStyle); // the application takes ownership
+    Accessibility::install();
 }
 
 QString TApplication::titleFromPath(const QString& executablePath)

@@ -2,6 +2,7 @@
 
 #include "palette.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <algorithm>
 
@@ -31,8 +32,11 @@ void TGauge::setProgress(int progress)
 {
     const int before = percent();
     value = std::clamp(progress, 0, maximum);
-    if (percent() != before)
-        repaint();
+    if (percent() == before)
+        return;
+    repaint();
+    QAccessibleValueChangeEvent changed(this, percent());
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TGauge::paintBar(QPainter& painter) const

@@ -21,6 +21,13 @@ E2E_WM_PID=""
 E2E_APP_PID=""
 E2E_APP_LOG=""
 E2E_STEP=""
+# x11 (Xvfb and openbox) or wayland (weston's headless compositor); set before e2e_begin.
+E2E_DISPLAY_KIND=${E2E_DISPLAY_KIND:-x11}
+E2E_COMPOSITOR_PID=""
+E2E_DBUS_PID=""
+E2E_ATSPI_PID=""
+# Extra NAME=VALUE settings the program is started with.
+E2E_PROGRAM_ENV=()
 
 e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 
@@ -53,7 +60,9 @@ e2e_poll()
 e2e_need_tools()
 {
     local tool
-    for tool in Xvfb openbox xdotool xwininfo xprop wmctrl setxkbmap xkbcomp import convert iconv; do
+    local tools=(Xvfb openbox xdotool xwininfo xprop wmctrl setxkbmap xkbcomp import convert iconv)
+    [ "$E2E_DISPLAY_KIND" = wayland ] && tools=(weston)
+    for tool in "${tools[@]}"; do
         if ! command -v "$tool" >/dev/null; then
             e2e_log "skipped: $tool is not installed (scripts/setup installs it)"
             exit 77
@@ -76,7 +85,12 @@ e2e_begin()
     trap e2e_end EXIT
     trap 'exit 130' INT
     trap 'exit 143' TERM
-    e2e_start_display
+    mkdir -m 700 "$E2E_TMP/runtime"
+    if [ "$E2E_DISPLAY_KIND" = wayland ]; then
+        e2e_start_compositor
+    else
+        e2e_start_display
+    fi
 }
 
 e2e_stop_pid()
@@ -108,8 +122,11 @@ e2e_end()
         fi
     fi
     e2e_stop_pid "$E2E_APP_PID"
+    e2e_stop_pid "$E2E_ATSPI_PID"
+    e2e_stop_pid "$E2E_DBUS_PID"
     e2e_stop_pid "$E2E_WM_PID"
     e2e_stop_pid "$E2E_XVFB_PID"
+    e2e_stop_pid "$E2E_COMPOSITOR_PID"
     [ "$status" -eq 0 ] && rm -f "$E2E_APP_LOG"
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
     exit "$status"
@@ -149,12 +166,52 @@ e2e_start_display()
         e2e_fail "the Ukrainian keyboard layout did not load"
 }
 
+# Weston's headless compositor on a private socket, for a native Wayland run; no X server is started.
+e2e_start_compositor()
+{
+    local socket=storyquiz-e2e
+    unset DISPLAY
+    XDG_RUNTIME_DIR="$E2E_TMP/runtime" weston --backend=headless-backend.so --socket="$socket" \
+        --idle-time=0 >"$E2E_TMP/weston.log" 2>&1 &
+    E2E_COMPOSITOR_PID=$!
+    if ! e2e_poll 20 test -S "$E2E_TMP/runtime/$socket"; then
+        cat "$E2E_TMP/weston.log" >&2
+        e2e_fail "weston did not start"
+    fi
+    export WAYLAND_DISPLAY=$socket
+}
+
+# A private session bus and the accessibility bus behind it, as a desktop session has them; the
+# program is then started with its accessibility always on, as a screen reader would find it.
+e2e_start_accessibility_bus()
+{
+    local launcher=/usr/libexec/at-spi-bus-launcher fifo="$E2E_TMP/dbus-address" address=""
+    if [ ! -x "$launcher" ] || ! command -v dbus-daemon >/dev/null; then
+        e2e_log "skipped: the accessibility bus is not installed (scripts/setup installs at-spi2-core)"
+        exit 77
+    fi
+    mkfifo "$fifo"
+    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$E2E_TMP/dbus.log" 2>&1 &
+    E2E_DBUS_PID=$!
+    if ! read -r -t 20 address <"$fifo" || [ -z "$address" ]; then
+        cat "$E2E_TMP/dbus.log" >&2
+        e2e_fail "the session bus did not start"
+    fi
+    export DBUS_SESSION_BUS_ADDRESS=$address
+    export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
+    "$launcher" --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
+    E2E_ATSPI_PID=$!
+    E2E_PROGRAM_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+}
+
 # Starts the program on the display; the caller's QT_QPA_PLATFORM (offscreen under scripts/test) must
 # not reach it.
 e2e_start_program()
 {
-    [ -d "$E2E_TMP/runtime" ] || mkdir -m 700 "$E2E_TMP/runtime"
-    XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM=xcb "$E2E_PROGRAM" >>"$E2E_APP_LOG" 2>&1 &
+    local platform=xcb
+    [ "$E2E_DISPLAY_KIND" = wayland ] && platform=wayland
+    env XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM=$platform "${E2E_PROGRAM_ENV[@]}" \
+        "$E2E_PROGRAM" >>"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!
 }
 
