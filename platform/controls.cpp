@@ -132,6 +132,37 @@ void TBitBtn::keyPressEvent(QKeyEvent* event)
     QAbstractButton::keyPressEvent(event);
 }
 
+void TBitBtn::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.features = QStyleOptionButton::None;
+    if (isDown())
+        option.state |= QStyle::State_Sunken;
+    else
+        option.state |= QStyle::State_Raised;
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+    const Content placed = content();
+    const QPoint pressed = isDown() ? QPoint(1, 1) : QPoint();
+    const QRect glyphRect = placed.glyph.translated(pressed);
+    const QRect textRect = placed.caption.translated(pressed);
+    const QSize glyphSize = glyphRect.size();
+    if (!glyph.isNull()) {
+        const QPixmap shown = isEnabled() ? glyph : QIcon(glyph).pixmap(glyphSize, QIcon::Disabled);
+        painter.drawPixmap(glyphRect.topLeft(), shown);
+    }
+    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = focusFrame();
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
 TBitBtn::Content TBitBtn::content() const
 {
     constexpr int spacing = 4;
@@ -171,38 +202,8 @@ TBitBtn::Content TBitBtn::content() const
     return {glyphRect, textRect};
 }
 
+// Four pixels in from the edge, where the classic toolkit draws it.
 QRect TBitBtn::focusFrame() const
 {
     return rect().adjusted(4, 4, -4, -4);
-}
-
-void TBitBtn::paintEvent(QPaintEvent*)
-{
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    option.initFrom(this);
-    option.features = QStyleOptionButton::None;
-    if (isDown())
-        option.state |= QStyle::State_Sunken;
-    else
-        option.state |= QStyle::State_Raised;
-    painter.drawControl(QStyle::CE_PushButtonBevel, option);
-
-    Content at = content();
-    if (isDown()) {
-        at.glyph.translate(1, 1);
-        at.caption.translate(1, 1);
-    }
-    if (!glyph.isNull()) {
-        const QPixmap shown = isEnabled() ? glyph : QIcon(glyph).pixmap(at.glyph.size(), QIcon::Disabled);
-        painter.drawPixmap(at.glyph.topLeft(), shown);
-    }
-    painter.drawItemText(at.caption, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
-                         QPalette::ButtonText);
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = focusFrame();
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
 }
