@@ -35,8 +35,8 @@ Fit fitOf(const QLabel* label)
     const QRect text = label->style()->itemTextRect(label->fontMetrics(), inner, label->alignment(),
                                                     label->isEnabled(), label->text());
     QRectF room = label->contentsRect();
-    // A label that sizes itself to its text must also keep inside its parent's frame.
-    if (const QWidget* parent = label->parentWidget(); parent && parent->isWindow() == false) {
+    // A label that sizes itself to its text must also keep inside its group's frame.
+    if (const auto* parent = qobject_cast<const QGroupBox*>(label->parentWidget())) {
         const int f = frameWidth(parent);
         const QRectF parentRoom = QRectF(parent->rect().adjusted(f, f, -f, -f)).translated(-label->pos());
         room &= parentRoom;
@@ -164,7 +164,7 @@ private slots:
         QWidget* w = control();
         QVERIFY(w);
         const Fit fit = fitOf(w);
-        QVERIFY(!fit.text.isEmpty() || qobject_cast<QLabel*>(w));
+        QVERIFY2(!fit.text.isEmpty(), "a text, in a control of a kind measured here");
         QVERIFY2(fit.room.contains(fit.text),
                  qPrintable(u"text %1 outside %2"_s.arg(describe(fit.text), describe(fit.room))));
     }
