@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTextLayout>
+
+#include <cmath>
 
 TImage::TImage(QWidget* parent) : QAbstractButton(parent)
 {
@@ -51,6 +54,56 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
     setIndent(0); // a framed QLabel would otherwise push its text half an "x" away from the edges
 }
 
+// Wrapped at word boundaries to the width inside the border, from the top, each line aligned as the
+// control is; an embedded line break starts a new line. Lines follow each other at the face's ascent +
+// descent with no leading between them, as the classic toolkit stacks them, in whole pixels rounded
+// down: so a question's third line and an option's second stay inside their borders.
+void TStaticText::layOut(QTextLayout& layout) const
+{
+    const QRect room = contentsRect();
+    QTextOption option(alignment() & Qt::AlignHorizontal_Mask);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setFont(font());
+    layout.setTextOption(option);
+    layout.setText(QString(text()).replace(u'\n', QChar::LineSeparator));
+    const QFontMetricsF metrics(font());
+    const qreal pitch = std::floor(metrics.ascent() + metrics.descent());
+    layout.beginLayout();
+    for (qreal top = room.top();; top += pitch) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(room.width());
+        line.setPosition({qreal(room.left()), top});
+    }
+    layout.endLayout();
+}
+
+QRectF TStaticText::textRect() const
+{
+    QTextLayout layout;
+    layOut(layout);
+    QRectF box;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        QRectF lineBox = line.naturalTextRect();
+        lineBox.setHeight(line.ascent() + line.descent());
+        box |= lineBox;
+    }
+    return box;
+}
+
+void TStaticText::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setClipRect(contentsRect());
+    painter.setPen(palette().color(foregroundRole()));
+    QTextLayout layout;
+    layOut(layout);
+    layout.draw(&painter, {0, 0});
+}
+
 void TStaticText::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
@@ -91,9 +144,32 @@ void TBitBtn::paintEvent(QPaintEvent*)
         option.state |= QStyle::State_Raised;
     painter.drawControl(QStyle::CE_PushButtonBevel, option);
 
+    const Content placed = content();
+    const QPoint pressed = isDown() ? QPoint(1, 1) : QPoint();
+    const QRect glyphRect = placed.glyph.translated(pressed);
+    const QRect textRect = placed.caption.translated(pressed);
+    const QSize glyphSize = glyphRect.size();
+    if (!glyph.isNull()) {
+        const QPixmap shown = isEnabled() ? glyph : QIcon(glyph).pixmap(glyphSize, QIcon::Disabled);
+        painter.drawPixmap(glyphRect.topLeft(), shown);
+    }
+    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                         QPalette::ButtonText);
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = focusFrame();
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+TBitBtn::Content TBitBtn::content() const
+{
     constexpr int spacing = 4;
     const QFontMetrics metrics = fontMetrics();
-    const QSize textSize = metrics.size(Qt::TextShowMnemonic, text());
+    // A caption is as tall as its face's ascent + descent in whole pixels, without the leading.
+    const QSize textSize(metrics.size(Qt::TextShowMnemonic, text()).width(),
+                         metrics.ascent() + metrics.descent());
     const QSize glyphSize = glyph.isNull() ? QSize() : glyph.deviceIndependentSize().toSize();
     const bool vertical = place != GlyphPlace::Left;
     const int gap = glyph.isNull() ? 0 : spacing;
@@ -103,8 +179,6 @@ void TBitBtn::paintEvent(QPaintEvent*)
                                          std::max(textSize.height(), glyphSize.height()));
     QRect area(QPoint(0, 0), block);
     area.moveCenter(rect().center());
-    if (isDown())
-        area.translate(1, 1);
 
     QRect glyphRect(QPoint(0, 0), glyphSize);
     QRect textRect(QPoint(0, 0), textSize);
@@ -125,16 +199,11 @@ void TBitBtn::paintEvent(QPaintEvent*)
             {area.center().x() - glyphSize.width() / 2, area.bottom() - glyphSize.height() + 1});
         break;
     }
-    if (!glyph.isNull()) {
-        const QPixmap shown = isEnabled() ? glyph : QIcon(glyph).pixmap(glyphSize, QIcon::Disabled);
-        painter.drawPixmap(glyphRect.topLeft(), shown);
-    }
-    painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
-                         QPalette::ButtonText);
-    if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(4, 4, -4, -4);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
+    return {glyphRect, textRect};
+}
+
+// Four pixels in from the edge, where the classic toolkit draws it.
+QRect TBitBtn::focusFrame() const
+{
+    return rect().adjusted(4, 4, -4, -4);
 }

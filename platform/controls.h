@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+class QTextLayout;
+
 // A picture that acts as a button: hand cursor, hint, clicked by the mouse, or by Space and Enter once
 // it has keyboard focus.
 class TImage : public QAbstractButton
@@ -30,11 +32,18 @@ class TStaticText : public QLabel
 public:
     explicit TStaticText(QWidget* parent = nullptr);
 
+    // The box the text is painted in: every line's full ascent + descent, trailing spaces left out.
+    QRectF textRect() const;
+
 signals:
     void clicked();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void layOut(QTextLayout& layout) const;
 };
 
 // A push button with a small glyph beside, above or below its caption.
@@ -47,6 +56,14 @@ public:
 
     explicit TBitBtn(QWidget* parent = nullptr);
     void setGlyph(const QPixmap& glyph, GlyphPlace place = GlyphPlace::Left);
+
+    // Where the glyph and the caption are painted, and the focus frame drawn around both.
+    struct Content {
+        QRect glyph;
+        QRect caption;
+    };
+    Content content() const;
+    QRect focusFrame() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

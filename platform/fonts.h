@@ -3,11 +3,26 @@
 #include <QFont>
 #include <QString>
 
-// A font as the windows were designed with it: family, character height in pixels, weight.
+// The windows are laid out in pixels for Windows faces; metric-compatible free faces stand for them.
+inline void substituteDesignFaces()
+{
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
+}
+
+// MS Sans Serif is a bitmap face with no metric twin: Liberation Sans at its height sets the designed
+// captions ("Подробиці" in an 81-px button, " Відлік часу  для тесту " in a 129-px group) about 8 %
+// wider than the windows leave room for, so it stands in narrowed to the width the design expects.
+constexpr int msSansSerifStretch = 92;
+
+// A font as the windows were designed with it: family, character height in pixels, weight. The stretch
+// is always set, so that a control's own face never inherits its window's narrowing.
 inline QFont designFont(const QString& family, int pixelSize, bool bold = false)
 {
     QFont font(family);
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    font.setStretch(family == QLatin1String("MS Sans Serif") ? msSansSerifStretch : int(QFont::Unstretched));
     return font;
 }
