@@ -4,7 +4,6 @@
 #include "controls.h"
 #include "dialogs.h"
 #include "fonts.h"
-#include "jpeg.h"
 #include "layout.h"
 #include "palette.h"
 #include "texts.h"
@@ -45,14 +44,14 @@ Tlogi::Tlogi(QWidget* parent) : TForm(parent)
     Label1->adjustSize(); // labels take the size of their text
     Label2->adjustSize();
 
-    Image1->setPicture(jpegPicture(u":/images/pencil.jpg"_s));
+    Image1->setPicture(u"pencil.jpg"_s);
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->setCursor(Qt::ArrowCursor);
 
     BitBtn1->setText(u"&Ввести ще раз!"_s);
-    BitBtn1->setGlyph(QPixmap(u":/images/retry.png"_s), TBitBtn::GlyphPlace::Top);
+    BitBtn1->setGlyph(u"retry.png"_s, TBitBtn::GlyphPlace::Top);
     BitBtn2->setText(u"&Почати тест"_s);
-    BitBtn2->setGlyph(QPixmap(u":/images/all.png"_s), TBitBtn::GlyphPlace::Bottom);
+    BitBtn2->setGlyph(u"all.png"_s, TBitBtn::GlyphPlace::Bottom);
     setLook(BitBtn2, designFont(u"Calibri"_s, 16, true), Palette::green);
     BitBtn2->setEnabled(false);
 
