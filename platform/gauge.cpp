@@ -67,13 +67,14 @@ void TGauge::paintPie(QPainter& painter) const
 void TGauge::invertUnderText(QImage& image) const
 {
     QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(image.devicePixelRatio());
     mask.fill(Qt::transparent);
     QPainter text(&mask);
     QFont f = font();
     f.setStyleStrategy(QFont::NoAntialias);
     text.setFont(f);
     text.setPen(Qt::black);
-    text.drawText(mask.rect(), Qt::AlignCenter, QString::number(percent()) + u'%');
+    text.drawText(rect(), Qt::AlignCenter, QString::number(percent()) + u'%');
     text.end();
     for (int y = 0; y < image.height(); ++y) {
         auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y));
@@ -86,7 +87,12 @@ void TGauge::invertUnderText(QImage& image) const
 
 QImage TGauge::render() const
 {
-    QImage image(size(), QImage::Format_RGB32);
+    // drawn in the screen's own pixels, so a screen at 200 % gets sharp edges and text
+    QImage image(size() * devicePixelRatio(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio());
+    // Above 100 % the bar's one-pixel frame line covers only part of its logical pixel; the rest is
+    // the frame's colour too.
+    image.fill(Palette::black);
     QPainter painter(&image);
     kind == Kind::Pie ? paintPie(painter) : paintBar(painter);
     painter.end();

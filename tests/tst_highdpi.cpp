@@ -1,5 +1,6 @@
 #include "windows.h"
 
+#include "gauge.h"
 #include "jpeg.h"
 #include "pictures.h"
 
@@ -61,6 +62,18 @@ bool containsGlyph(const QImage& image, const QImage& glyph)
         }
     }
     return false;
+}
+
+// The largest part of the widget that no sibling stacked above it covers, in its own coordinates.
+QRect uncovered(QWidget* widget)
+{
+    QRegion region(widget->rect());
+    const QObjectList& siblings = widget->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(widget) + 1; i < siblings.size(); ++i)
+        if (auto* above = qobject_cast<QWidget*>(siblings[i]); above && above->isVisible())
+            region -= above->geometry().translated(-widget->pos());
+    const auto area = [](const QRect& r) { return r.width() * r.height(); };
+    return *std::ranges::max_element(region, {}, area);
 }
 
 } // namespace
@@ -155,6 +168,31 @@ private slots:
         }
         const QRect area(button->mapTo(shown, QPoint(0, 0)) * Scale, button->size() * Scale);
         QVERIFY(containsGlyph(screen.copy(area), expected));
+    }
+
+    // The gauges are drawn rather than loaded, in the screen's own pixels too.
+    void gaugesAreDrawnInScreenPixels_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("test progress") << u"test"_s;
+        QTest::newRow("results pie") << u"results"_s;
+    }
+    void gaugesAreDrawnInScreenPixels()
+    {
+        QFETCH(QString, window);
+        Windows windows;
+        QWidget* shown = ::window(window);
+        auto* gauge = shown->findChild<TGauge*>();
+        QVERIFY(gauge);
+        const QImage screen = onScreen(shown);
+        QVERIFY(!screen.isNull());
+
+        QImage drawn = gauge->render();
+        QCOMPARE(drawn.size(), gauge->size() * Scale);
+        drawn.setDevicePixelRatio(1);
+        const QRect part = uncovered(gauge);
+        const QRect area(gauge->mapTo(shown, part.topLeft()) * Scale, part.size() * Scale);
+        QCOMPARE(screen.copy(area), drawn.copy(QRect(part.topLeft() * Scale, part.size() * Scale)));
     }
 
     // A screen between the drawn scales takes the next sharper picture; one past them, the sharpest.
