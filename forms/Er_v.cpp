@@ -42,7 +42,7 @@ Terror_v::Terror_v(QWidget* parent) : TForm(parent)
     Label1->setText(u"Тестування провалено!"_s);
     setLook(Label1, designFont(u"Times New Roman"_s, 48, true), Palette::red);
     BitBtn1->setText(u"Вихід з програми"_s);
-    BitBtn1->setGlyph(QPixmap(u":/images/abort.png"_s));
+    BitBtn1->setGlyph(u"abort.png"_s);
     setLook(BitBtn1, designFont(u"Times New Roman"_s, 21), Palette::maroon);
 
     connect(Timer1, &QTimer::timeout, this, handler(this, &Terror_v::Timer1Timer));

@@ -6,7 +6,6 @@
 #include "dialogs.h"
 #include "fonts.h"
 #include "guard.h"
-#include "jpeg.h"
 #include "layout.h"
 #include "palette.h"
 #include "texts.h"
@@ -49,16 +48,16 @@ Tlogi::Tlogi(QWidget* parent) : TForm(parent)
     Label1->setBuddy(Edit1); // each field is named by its label, not by the group's caption
     Label2->setBuddy(Edit2);
 
-    Image1->setPicture(jpegPicture(u":/images/pencil.jpg"_s));
+    Image1->setPicture(u"pencil.jpg"_s);
     Image1->setFocusPolicy(Qt::NoFocus);
     Image1->setCursor(Qt::ArrowCursor);
     Accessibility::showAsPicture(Image1);
     Image1->setAccessibleName(u"Олівець"_s);
 
     BitBtn1->setText(u"&Ввести ще раз!"_s);
-    BitBtn1->setGlyph(QPixmap(u":/images/retry.png"_s), TBitBtn::GlyphPlace::Top);
+    BitBtn1->setGlyph(u"retry.png"_s, TBitBtn::GlyphPlace::Top);
     BitBtn2->setText(u"&Почати тест"_s);
-    BitBtn2->setGlyph(QPixmap(u":/images/all.png"_s), TBitBtn::GlyphPlace::Bottom);
+    BitBtn2->setGlyph(u"all.png"_s, TBitBtn::GlyphPlace::Bottom);
     setLook(BitBtn2, designFont(u"Calibri"_s, 16, true), Palette::green);
     BitBtn2->setEnabled(false);
 

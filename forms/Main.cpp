@@ -8,7 +8,6 @@
 #include "fonts.h"
 #include "gauge.h"
 #include "guard.h"
-#include "jpeg.h"
 #include "layout.h"
 #include "palette.h"
 #include "statusbar.h"
@@ -96,11 +95,10 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
 
     GroupBox3->setTitle(u" Навігація "_s);
     const QList<TImage*> images{Image1, Image2, Image3};
-    const QStringList pictures{u":/images/change_pupil.jpg"_s, u":/images/retake.jpg"_s,
-                               u":/images/next.jpg"_s};
+    const QStringList pictures{u"change_pupil.jpg"_s, u"retake.jpg"_s, u"next.jpg"_s};
     const QStringList hints{u"Змінити учня"_s, u"Пройти тест знову"_s, u"Наступне питання"_s};
     for (int i = 0; i < 3; ++i) {
-        images[i]->setPicture(jpegPicture(pictures[i]));
+        images[i]->setPicture(pictures[i]);
         images[i]->setToolTip(hints[i]);
         images[i]->setToolTipDuration(2500);
         images[i]->setAccessibleName(hints[i]);

@@ -104,11 +104,11 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     Label11->hide();
 
     BitBtn1->setText(u"Зберегти"_s);
-    BitBtn1->setGlyph(QPixmap(u":/images/save.png"_s));
+    BitBtn1->setGlyph(u"save.png"_s);
     BitBtn2->setText(u"Подробиці"_s);
-    BitBtn2->setGlyph(QPixmap(u":/images/details.png"_s));
+    BitBtn2->setGlyph(u"details.png"_s);
     BitBtn3->setText(u"Вихід"_s);
-    BitBtn3->setGlyph(QPixmap(u":/images/exit.png"_s));
+    BitBtn3->setGlyph(u"exit.png"_s);
 
     GroupBox3->setTitle(u" Правильні відповіді "_s);
     Memo1->setPlainText(correctAnswersList().join(u'\n'));

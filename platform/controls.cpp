@@ -16,20 +16,30 @@ TImage::TImage(QWidget* parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::TabFocus);
 }
 
-void TImage::setPicture(const QPixmap& pixmap)
+void TImage::setPicture(const QString& name)
 {
-    picture = pixmap;
+    source.setName(name);
     update();
+}
+
+const QPixmap& TImage::shownPicture() const
+{
+    return source.at(devicePixelRatio());
 }
 
 void TImage::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QPixmap scaled = picture.size() == size() || picture.isNull()
+    // A picture of the widget's size goes to the screen pixel for pixel; sizes are compared in logical
+    // pixels, as the screen's scale is in the pixmap's own ratio.
+    const QPixmap& picture = shownPicture();
+    const QPixmap scaled = picture.deviceIndependentSize().toSize() == size() || picture.isNull()
                                ? picture
-                               : picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    painter.drawPixmap((width() - scaled.width()) / 2, (height() - scaled.height()) / 2, scaled);
+                               : picture.scaled(size() * picture.devicePixelRatio(), Qt::KeepAspectRatio,
+                                                Qt::SmoothTransformation);
+    const QSize shown = scaled.deviceIndependentSize().toSize();
+    painter.drawPixmap((width() - shown.width()) / 2, (height() - shown.height()) / 2, scaled);
     if (hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
@@ -116,11 +126,16 @@ TBitBtn::TBitBtn(QWidget* parent) : QAbstractButton(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void TBitBtn::setGlyph(const QPixmap& pixmap, GlyphPlace where)
+void TBitBtn::setGlyph(const QString& name, GlyphPlace where)
 {
-    glyph = pixmap;
+    glyphSource.setName(name);
     place = where;
     update();
+}
+
+const QPixmap& TBitBtn::shownGlyph() const
+{
+    return glyphSource.at(devicePixelRatio());
 }
 
 void TBitBtn::keyPressEvent(QKeyEvent* event)
@@ -148,9 +163,11 @@ void TBitBtn::paintEvent(QPaintEvent*)
     const QPoint pressed = isDown() ? QPoint(1, 1) : QPoint();
     const QRect glyphRect = placed.glyph.translated(pressed);
     const QRect textRect = placed.caption.translated(pressed);
-    const QSize glyphSize = glyphRect.size();
+    const QPixmap& glyph = shownGlyph();
     if (!glyph.isNull()) {
-        const QPixmap shown = isEnabled() ? glyph : QIcon(glyph).pixmap(glyphSize, QIcon::Disabled);
+        // the style's greyed copy keeps the glyph's device pixel ratio
+        const QPixmap shown =
+            isEnabled() ? glyph : style()->generatedIconPixmap(QIcon::Disabled, glyph, &option);
         painter.drawPixmap(glyphRect.topLeft(), shown);
     }
     painter.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
@@ -166,6 +183,7 @@ void TBitBtn::paintEvent(QPaintEvent*)
 TBitBtn::Content TBitBtn::content() const
 {
     constexpr int spacing = 4;
+    const QPixmap& glyph = shownGlyph();
     const QFontMetrics metrics = fontMetrics();
     // A caption is as tall as its face's ascent + descent in whole pixels, without the leading.
     const QSize textSize(metrics.size(Qt::TextShowMnemonic, text()).width(),

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "pictures.h"
+
 #include <QAbstractButton>
 #include <QLabel>
-#include <QPixmap>
 
 class QTextLayout;
 
@@ -14,14 +15,16 @@ class TImage : public QAbstractButton
 
 public:
     explicit TImage(QWidget* parent = nullptr);
-    void setPicture(const QPixmap& picture);
+    void setPicture(const QString& name);
+    // The picture as drawn now, at this widget's device pixel ratio.
+    const QPixmap& shownPicture() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QPixmap picture;
+    ScreenPicture source;
 };
 
 // A fixed-size text box that wraps its text and reports clicks.
@@ -55,7 +58,9 @@ public:
     enum class GlyphPlace { Left, Top, Bottom };
 
     explicit TBitBtn(QWidget* parent = nullptr);
-    void setGlyph(const QPixmap& glyph, GlyphPlace place = GlyphPlace::Left);
+    void setGlyph(const QString& name, GlyphPlace place = GlyphPlace::Left);
+    // The glyph as drawn now, at this widget's device pixel ratio.
+    const QPixmap& shownGlyph() const;
 
     // Where the glyph and the caption are painted, and the focus frame drawn around both.
     struct Content {
@@ -70,6 +75,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QPixmap glyph;
+    ScreenPicture glyphSource;
     GlyphPlace place = GlyphPlace::Left;
 };

@@ -86,7 +86,12 @@ void TGauge::paintText(QPainter& painter) const
 
 QImage TGauge::render() const
 {
-    QImage image(size(), QImage::Format_RGB32);
+    // drawn in the screen's own pixels, so a screen at 200 % gets sharp edges and text
+    QImage image(size() * devicePixelRatio(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio());
+    // Above 100 % the bar's one-pixel frame line covers only part of its logical pixel; the rest is
+    // the frame's colour too.
+    image.fill(Palette::black);
     QPainter painter(&image);
     kind == Kind::Pie ? paintPie(painter) : paintBar(painter);
     paintText(painter);

@@ -57,7 +57,7 @@ void TestControls::mouseClicksImageAndLeavesFocus()
     QWidget window;
     QLineEdit edit(&window);
     auto* image = new TImage(&window);
-    image->setPicture(jpegPicture(u":/images/next.jpg"_s));
+    image->setPicture(u"next.jpg"_s);
     image->setGeometry(0, 40, 72, 72);
     window.show();
     QVERIFY(QTest::qWaitForWindowActive(&window));

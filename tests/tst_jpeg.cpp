@@ -24,6 +24,8 @@ void TestJpeg::decodesJpegPictures_data()
 
     QTest::newRow("pencil") << u":/images/pencil.jpg"_s << QSize(105, 105);
     QTest::newRow("next") << u":/images/next.jpg"_s << QSize(72, 72);
+    QTest::newRow("pencil at 1.5x") << u":/images/pencil@1.5x.jpg"_s << QSize(158, 158);
+    QTest::newRow("next at 2x") << u":/images/next@2x.jpg"_s << QSize(144, 144);
 }
 
 void TestJpeg::decodesJpegPictures()

@@ -1,4 +1,4 @@
-#include "windows.h"
+#include "support.h"
 
 #include "statusbar.h"
 
@@ -112,12 +112,16 @@ private slots:
         row("test: letter В", [] { return test->Label5; });
         row("test: rule line", [] { return test->Label2; });
         row("test: countdown", [] { return test->Label1; });
-        row("test: status Текст", [] { return test->StatusBar1->panel(0); });
-        row("test: status Зараз", [] { return test->StatusBar1->panel(1); });
+        row("test: status Текст", [] { return test->StatusBar1->findChild<QLabel*>(u"panel0"_s); });
+        row("test: status Зараз", [] { return test->StatusBar1->findChild<QLabel*>(u"panel1"_s); });
         const QList<TStaticText * Ttest::*> options{&Ttest::RadioButton1, &Ttest::RadioButton2,
                                                     &Ttest::RadioButton3};
         for (int n = 1; n <= 12; ++n) {
-            const auto show = [n] { test->showQuestion(test->attempt.questions().question(n)); };
+            const auto show = [n] {
+                TQuestionBank bank;
+                bank.fill();
+                test->showQuestion(bank.question(n));
+            };
             QTest::addRow("test: question %d", n) << Control([show] {
                 show();
                 return test->StaticText1;
@@ -174,7 +178,8 @@ private slots:
     void questionTakesThreeCentredLines()
     {
         Windows windows;
-        const TQuestionBank& bank = test->attempt.questions();
+        TQuestionBank bank;
+        bank.fill();
         test->showQuestion(bank.question(5));
         const QRectF question = test->StaticText1->textRect();
         const QRectF room = test->StaticText1->contentsRect();

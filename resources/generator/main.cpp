@@ -12,6 +12,8 @@
 //   - the 13 px exit glyph on a 13 x 13 grid,
 //   - the application icon on a 128 x 128 grid, the same coordinates as
 //     icon/org.storyquiz.StoryQuiz.svg.
+// Window pictures and glyphs are drawn at 1x, 1.5x and 2x (name.jpg,
+// name@1.5x.jpg, name@2x.jpg), so the 1x files stay as they were.
 
 #include <QDir>
 #include <QFileInfo>
@@ -610,26 +612,41 @@ using DrawFunction = void (*)(QPainter&);
 
 struct Picture {
     QString path;
-    int pixels; // width and height
+    int size;   // width and height in logical pixels
     qreal grid; // logical width and height the function draws in
     DrawFunction draw;
 };
 
-bool render(const QDir& root, const Picture& picture)
+// The scales a window picture or glyph is drawn at, so that screens at 150 % and 200 % get whole
+// pixels of their own instead of a stretched 1x bitmap. The program picks among the same scales.
+constexpr qreal Scales[] = {1.0, 1.5, 2.0};
+
+// images/pencil.jpg at 1.5 is images/pencil@1.5x.jpg.
+QString scaledPath(const QString& path, qreal scale)
+{
+    if (scale == 1.0)
+        return path;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return path.left(dot) + QStringLiteral("@%1x").arg(scale) + path.mid(dot);
+}
+
+bool render(const QDir& root, const Picture& picture, qreal scale)
 {
     const bool jpeg = picture.path.endsWith(QLatin1String(".jpg"));
-    QImage image(picture.pixels, picture.pixels,
-                 jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    // An odd size at 1.5 takes one more pixel; the shapes keep their exact scale, the extra
+    // column and row are background.
+    const int pixels = qCeil(picture.size * scale);
+    QImage image(pixels, pixels, jpeg ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     // JPEG has no alpha: those pictures sit on white
     image.fill(jpeg ? Qt::white : Qt::transparent);
 
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(picture.pixels / picture.grid, picture.pixels / picture.grid);
+    painter.scale(picture.size * scale / picture.grid, picture.size * scale / picture.grid);
     picture.draw(painter);
     painter.end();
 
-    const QString file = root.filePath(picture.path);
+    const QString file = root.filePath(scaledPath(picture.path, scale));
     QDir().mkpath(QFileInfo(file).absolutePath());
     const bool saved =
         jpeg ? image.save(file, "JPG", 95) : image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG");
@@ -648,7 +665,7 @@ int main(int argc, char* argv[])
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
 
-    QList<Picture> pictures = {
+    const QList<Picture> pictures = {
         {QStringLiteral("images/pencil.jpg"), 105, 100, drawPencil},
         {QStringLiteral("images/change_pupil.jpg"), 72, 100, drawChangePupil},
         {QStringLiteral("images/retake.jpg"), 72, 100, drawRetake},
@@ -660,13 +677,17 @@ int main(int argc, char* argv[])
         {QStringLiteral("images/details.png"), 16, 16, drawDetails},
         {QStringLiteral("images/exit.png"), 13, 13, drawExit},
     };
-    for (const int size : {16, 32, 48, 64, 128, 256}) {
-        pictures.append(
-            {QStringLiteral("icon/%1/org.storyquiz.StoryQuiz.png").arg(size), size, 128, drawAppIcon});
-    }
 
     bool ok = true;
-    for (const Picture& picture : pictures)
-        ok = render(root, picture) && ok;
+    for (const Picture& picture : pictures) {
+        for (const qreal scale : Scales)
+            ok = render(root, picture, scale) && ok;
+    }
+    // The icon theme has a folder per size, so each icon size is drawn once.
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        const Picture icon{QStringLiteral("icon/%1/org.storyquiz.StoryQuiz.png").arg(size), size, 128,
+                           drawAppIcon};
+        ok = render(root, icon, 1.0) && ok;
+    }
     return ok ? 0 : 1;
 }
