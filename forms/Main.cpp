@@ -238,6 +238,10 @@ void Ttest::setStatusText(const QString& text)
 
 void Ttest::setQuestionGroupVisible(bool visible)
 {
+    // Qt would hand the focus of hidden options on to a picture, and Enter would press it; the window
+    // keeps it instead, and the pictures stay reachable with Tab.
+    if (!visible && GroupBox1->isAncestorOf(focusWidget()))
+        setFocus();
     GroupBox1->setVisible(visible);
     // With the options hidden the focus went on to a picture; Enter must not press that one next.
     if (visible && isActiveWindow()) {

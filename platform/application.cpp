@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QFont>
+#include <QLibraryInfo>
 #include <QProxyStyle>
 
 namespace {
@@ -38,6 +39,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     setStyle(new ProgramStyle); // the application takes ownership
     Accessibility::install();
+    // Qt's own buttons and dialogs speak Ukrainian, whatever the user's locale; without the file they
+    // stay English.
+    if (qtTexts.load(QStringLiteral("qtbase_uk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(&qtTexts);
 }
 
 QString TApplication::titleFromPath(const QString& executablePath)

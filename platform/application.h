@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTranslator>
 
 #include "form.h"
 
@@ -28,4 +29,5 @@ public:
 
 private:
     QPointer<TForm> main;
+    QTranslator qtTexts;
 };

@@ -48,6 +48,12 @@ void TImage::paintEvent(QPaintEvent*)
     }
 }
 
+// Qt's buttons take the second press of a double-click for a second click; a picture does not.
+void TImage::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
 void TImage::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -114,10 +120,26 @@ void TStaticText::paintEvent(QPaintEvent*)
     layout.draw(&painter, {0, 0});
 }
 
+void TStaticText::mousePressEvent(QMouseEvent* event)
+{
+    QLabel::mousePressEvent(event);
+    pressed = event->button() == Qt::LeftButton;
+}
+
+// Qt delivers the second press of a double-click as a double-click of its own; it is no second click.
+void TStaticText::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    pressed = false;
+    event->accept();
+}
+
 void TStaticText::mouseReleaseEvent(QMouseEvent* event)
 {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    const bool click =
+        pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed = false;
+    if (click)
         emit clicked();
 }
 

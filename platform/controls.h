@@ -8,7 +8,7 @@
 class QTextLayout;
 
 // A picture that acts as a button: hand cursor, hint, clicked by the mouse, or by Space and Enter once
-// it has keyboard focus.
+// it has keyboard focus. A double-click is one click.
 class TImage : public QAbstractButton
 {
     Q_OBJECT
@@ -22,12 +22,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     ScreenPicture source;
 };
 
-// A fixed-size text box that wraps its text and reports clicks.
+// A fixed-size text box that wraps its text and reports clicks; a double-click is one click.
 class TStaticText : public QLabel
 {
     Q_OBJECT
@@ -43,10 +44,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void layOut(QTextLayout& layout) const;
+    bool pressed = false;
 };
 
 // A push button with a small glyph beside, above or below its caption.

@@ -31,14 +31,15 @@ inline QTimer* placeTimer(QObject* owner, const char* name, int intervalMs)
     return timer;
 }
 
-// Font and text colour of a control, as designed.
+// Font and text colour of a control, as designed. The colour is the enabled one: a disabled control
+// keeps the style's grey, whatever colour it has when enabled.
 inline void setLook(QWidget* control, const QFont& font, const QColor& textColor)
 {
     control->setFont(font);
     QPalette palette = control->palette();
-    palette.setColor(QPalette::WindowText, textColor);
-    palette.setColor(QPalette::ButtonText, textColor);
-    palette.setColor(QPalette::Text, textColor);
+    for (const auto group : {QPalette::Active, QPalette::Inactive})
+        for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            palette.setColor(group, role, textColor);
     control->setPalette(palette);
 }
 

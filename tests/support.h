@@ -128,6 +128,21 @@ inline bool blockedByModal(const QWidget* window)
     return modal != nullptr;
 }
 
+// A click delivered as the window system delivers it, so that Qt's modal blocking applies and a second
+// press in quick succession arrives as a double-click (the widget overloads of QTest hand their events
+// to the widget directly).
+inline void clickThroughTheWindowSystem(QWidget* widget)
+{
+    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+inline void doubleClickThroughTheWindowSystem(QWidget* widget)
+{
+    QTest::mouseDClick(widget->window()->windowHandle(), Qt::LeftButton, {},
+                       widget->mapTo(widget->window(), widget->rect().center()));
+}
+
 // Whether the program has been ended: once it has, a new event loop returns at once with -1.
 inline bool programEnded()
 {

@@ -2,7 +2,10 @@
 
 #include "support.h"
 
+#include "guard.h"
 #include "quizerror.h"
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +18,8 @@ private slots:
     void titleFromPath();
     void escapedErrorIsShownAndProgramGoesOn_data();
     void escapedErrorIsShownAndProgramGoesOn();
+    void errorStopsAtTheHandler_data();
+    void errorStopsAtTheHandler();
 };
 
 void TestApplication::titleFromPath_data()
@@ -91,6 +96,74 @@ void TestApplication::escapedErrorIsShownAndProgramGoesOn()
     QCOMPARE(icon, QMessageBox::Critical);
     QVERIFY(wentOn);
     QVERIFY(!visibleMessageBox());
+}
+
+namespace {
+
+// A window whose button handler and timer tick fail, entered through the guard as the program's are.
+class FailingForm : public TForm
+{
+public:
+    FailingForm()
+    {
+        button = new TBitBtn(this);
+        button->setGeometry(10, 10, 120, 40);
+        button->setText(u"Зберегти"_s);
+        timer = new QTimer(this);
+        timer->setSingleShot(true);
+        connect(button, &QAbstractButton::clicked, this, handler(this, &FailingForm::ButtonClick));
+        connect(timer, &QTimer::timeout, this, handler(this, &FailingForm::TimerTick));
+    }
+    void ButtonClick() { throw TQuizError(u"Не вдалося створити файл /x/звіт.rtf"_s); }
+    void TimerTick() { throw std::runtime_error("Stream write error"); }
+
+    TBitBtn* button;
+    QTimer* timer;
+};
+
+} // namespace
+
+// No exception crosses a Qt frame: the handler's guard shows the error box, the window stays open and
+// the button comes back up.
+void TestApplication::errorStopsAtTheHandler_data()
+{
+    QTest::addColumn<bool>("fromButton");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("button handler") << true << u"Не вдалося створити файл /x/звіт.rtf."_s;
+    QTest::newRow("timer tick") << false << u"Stream write error."_s;
+}
+
+void TestApplication::errorStopsAtTheHandler()
+{
+    QFETCH(bool, fromButton);
+    QFETCH(QString, shown);
+
+    FailingForm form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    bool openUnderTheBox = false;
+    bool buttonUpUnderTheBox = false;
+    const QStringList seen = answeringBoxes(
+        [&] {
+            if (fromButton) {
+                clickThroughTheWindowSystem(form.button);
+            } else {
+                form.timer->start(0);
+                QTRY_VERIFY(!form.timer->isActive() && !visibleMessageBox());
+            }
+        },
+        [&](QMessageBox* box) {
+            openUnderTheBox = form.isVisible();
+            buttonUpUnderTheBox = !form.button->isDown();
+            press(box, QMessageBox::Ok);
+        });
+
+    QCOMPARE(seen, QStringList{TApplication::title() + u'|' + shown});
+    QVERIFY(openUnderTheBox);
+    QVERIFY(buttonUpUnderTheBox);
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.button->isDown());
 }
 
 WINDOW_TEST_MAIN(TestApplication)

@@ -2,7 +2,10 @@
 
 #include "support.h"
 
+#include "fonts.h"
 #include "jpeg.h"
+#include "layout.h"
+#include "palette.h"
 #include <QSignalSpy>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +18,9 @@ private slots:
     void keyClicksFocusedButton_data();
     void keyClicksFocusedButton();
     void mouseClicksImageAndLeavesFocus();
+    void aDoubleClickIsOneClick_data();
+    void aDoubleClickIsOneClick();
+    void disabledCaptionIsGrey();
 };
 
 void TestControls::keyClicksFocusedButton_data()
@@ -67,6 +73,73 @@ void TestControls::mouseClicksImageAndLeavesFocus()
     QTest::mouseClick(image, Qt::LeftButton);
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(QApplication::focusWidget(), &edit);
+}
+
+void TestControls::aDoubleClickIsOneClick_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("doubleClick");
+
+    QTest::newRow("picture, click") << true << false;
+    QTest::newRow("picture, double-click") << true << true;
+    QTest::newRow("static text, click") << false << false;
+    QTest::newRow("static text, double-click") << false << true;
+}
+
+void TestControls::aDoubleClickIsOneClick()
+{
+    QFETCH(bool, picture);
+    QFETCH(bool, doubleClick);
+
+    QWidget window;
+    auto* image = new TImage(&window);
+    image->setGeometry(0, 0, 72, 72);
+    auto* text = new TStaticText(&window);
+    text->setGeometry(0, 80, 200, 50);
+    text->setText(u"Килима"_s);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* target = picture ? static_cast<QWidget*>(image) : text;
+    QSignalSpy imageClicks(image, &QAbstractButton::clicked);
+    QSignalSpy textClicks(text, &TStaticText::clicked);
+    QSignalSpy& clicks = picture ? imageClicks : textClicks;
+
+    if (doubleClick)
+        doubleClickThroughTheWindowSystem(target);
+    else
+        clickThroughTheWindowSystem(target);
+    QCOMPARE(clicks.count(), 1);
+    clickThroughTheWindowSystem(target); // and the next click counts again
+    QCOMPARE(clicks.count(), 2);
+}
+
+// A disabled button draws its caption in the style's grey, whatever colour it has when enabled.
+void TestControls::disabledCaptionIsGrey()
+{
+    QWidget window;
+    auto* button = new TBitBtn(&window);
+    button->setGeometry(0, 0, 145, 49);
+    button->setText(u"&Почати тест"_s);
+    button->setGlyph(u"all.png"_s, TBitBtn::GlyphPlace::Bottom);
+    setLook(button, designFont(u"Calibri"_s, 16, true), Palette::green);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto greenPixels = [button] {
+        const QImage image = button->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += QColor(image.pixel(x, y)) == Palette::green;
+        return count;
+    };
+
+    QVERIFY(greenPixels() > 20);
+    button->setEnabled(false);
+    QCOMPARE(greenPixels(), 0);
+    QCOMPARE(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+             QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText));
+    button->setEnabled(true);
+    QVERIFY(greenPixels() > 20);
 }
 
 WINDOW_TEST_MAIN(TestControls)

@@ -4,6 +4,7 @@
 
 #include "dialogs.h"
 #include <QCloseEvent>
+#include <QLibraryInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +31,7 @@ private slots:
     void yesNoBoxAnswersOnlyByButtons();
     void informationBoxClosesOnEnterAndEsc_data();
     void informationBoxClosesOnEnterAndEsc();
+    void qtTextsAreUkrainian();
 };
 
 void TestDialogs::errorText_data()
@@ -128,6 +130,21 @@ void TestDialogs::informationBoxClosesOnEnterAndEsc()
     QCOMPARE(seen, QStringList{TApplication::title() + u"|Тест завершено"_s});
     QCOMPARE(icon, QMessageBox::NoIcon);
     QVERIFY(closedByKey);
+}
+
+// Qt's own texts are Ukrainian whatever the locale, as the program's are.
+void TestDialogs::qtTextsAreUkrainian()
+{
+    QVERIFY2(QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_uk.qm"_s),
+             "Qt's Ukrainian translation is not installed (scripts/setup installs it)");
+    QStringList buttons;
+    answeringBoxes([] { Dialogs::askYesNo(u"Продовжити?"_s, u" Учень, увага! "_s); },
+                   [&](QMessageBox* box) {
+                       for (auto which : {QMessageBox::Yes, QMessageBox::No})
+                           buttons << box->button(which)->text().remove(u'&');
+                       press(box, QMessageBox::No);
+                   });
+    QCOMPARE(buttons, (QStringList{u"Так"_s, u"Ні"_s}));
 }
 
 WINDOW_TEST_MAIN(TestDialogs)

@@ -34,14 +34,6 @@ void later(QObject* context, std::function<void()> step)
     QTimer::singleShot(0, context, std::move(step));
 }
 
-// A click delivered as the window system delivers it, so that Qt's modal blocking applies (the widget
-// overload of QTest::mouseClick hands the event to the widget directly).
-void clickThroughTheWindowSystem(QWidget* widget)
-{
-    QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, {},
-                      widget->mapTo(widget->window(), widget->rect().center()));
-}
-
 } // namespace
 
 class TestForm : public QObject
