@@ -9,8 +9,11 @@
 #include "report.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
+#include <QThread>
+#include <QTimer>
 
 #include <functional>
 #include <optional>
@@ -21,6 +24,20 @@
 struct TEngineSeam {
     static void setSecondsLeft(TCountdown& countdown, int seconds) { countdown.left = seconds; }
 };
+
+// Waits until a running timer has at most `msLeft` milliseconds left of its period, without running the
+// event loop, so that the timer cannot fire meanwhile. Then a restart would show as more time left.
+// False if that takes longer than a generous minute.
+inline bool waitForTimeLeft(const QTimer& timer, int msLeft)
+{
+    const QDeadlineTimer ceiling(60'000);
+    while (timer.remainingTime() > msLeft) {
+        if (ceiling.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
 
 // The bytes of a file; a missing file reads as empty.
 inline QByteArray readFile(const QString& path)

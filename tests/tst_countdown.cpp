@@ -1,4 +1,5 @@
 #include "countdown.h"
+#include "support.h"
 
 #include <QTest>
 #include <QTimer>
@@ -60,10 +61,12 @@ private slots:
 
         countdown.startCountdown();
         QCOMPARE(countdown.secondsLeft(), 300);
+        // A running timer keeps its period. The wait goes past the 5 % a coarse timer may shift its period
+        // by, so that a restart could not show as less time left.
+        QVERIFY(waitForTimeLeft(timer, 900));
         const int remaining = timer.remainingTime();
-        QTest::qWait(50);
-        countdown.startCountdown(); // a running timer keeps its period
-        QVERIFY(timer.remainingTime() < remaining);
+        countdown.startCountdown();
+        QVERIFY(timer.remainingTime() <= remaining);
 
         countdown.resetCountdown();
         QCOMPARE(countdown.secondsLeft(), 300);

@@ -4,15 +4,20 @@
 #include "report.h"
 #include "support.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <grp.h>
+#include <poll.h>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,6 +64,60 @@ qint64 reportNumber(const QByteArray& bytes)
     const quint32 n = bytes.mid(7, bytes.indexOf(' ', 7) - 7).toUInt(&ok);
     return ok && bytes == numberedReport(n) ? qint64(n) : -1;
 }
+
+// The numbers a child process tells through a pipe, four bytes each.
+class ToldNumbers
+{
+public:
+    explicit ToldNumbers(int fd) : fd(fd) {}
+
+    // Waits until `count` numbers have come in all; false if the pipe ends first or a generous minute
+    // passes.
+    bool waitFor(int count)
+    {
+        const QDeadlineTimer ceiling(60'000);
+        while (received.size() / 4 < count) {
+            pollfd ready{fd, POLLIN, 0};
+            const int n = poll(&ready, 1, int(ceiling.remainingTime()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || !readSome())
+                return false;
+        }
+        return true;
+    }
+
+    // Reads what is left once the writer is gone.
+    void readToEnd()
+    {
+        while (readSome()) {
+        }
+    }
+
+    // The last number told, or -1.
+    qint64 last() const
+    {
+        const qsizetype count = received.size() / 4;
+        if (count == 0)
+            return -1;
+        quint32 n = 0;
+        memcpy(&n, received.constData() + (count - 1) * 4, sizeof n);
+        return n;
+    }
+
+private:
+    bool readSome()
+    {
+        char buffer[4096];
+        const auto n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            received.append(buffer, n);
+        return n > 0;
+    }
+
+    int fd;
+    QByteArray received;
+};
 
 } // namespace
 
@@ -161,43 +220,49 @@ private slots:
         QCOMPARE(entries(dir.path()), QStringList{u"звіт.rtf"_s});
     }
 
-    // A child process saves one- to four-megabyte reports over and over and is killed at random
-    // moments. After every kill the file is a complete report, never an older one than before; files
-    // left next to it keep their temporary names.
+    // A child process saves one- to four-megabyte reports over and over, telling through a pipe the
+    // number of each one complete, and is killed at a random moment after its first. After every kill
+    // the file is one complete report: the last one the child told of, or the one it completed but had
+    // not told of yet. Files left next to it keep their temporary names.
     void killedWhileSaving()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"звіт.rtf"_s);
         std::mt19937 random(20240615);
-        qint64 lastNumber = -1;
-        int unchanged = 0;
+        int untold = 0;
         QStringList leftovers;
         constexpr quint32 PerChild = 1'000'000;
         for (quint32 kill = 1; kill <= 100; ++kill) {
+            int fds[2];
+            QVERIFY(pipe(fds) == 0);
             const pid_t child = fork();
             QVERIFY(child >= 0);
             if (child == 0) {
+                close(fds[0]);
                 for (quint32 n = kill * PerChild;; ++n)
-                    if (!writeError(path, numberedReport(n)).isEmpty())
+                    if (!writeError(path, numberedReport(n)).isEmpty() ||
+                        ::write(fds[1], &n, sizeof n) != sizeof n)
                         _exit(1);
             }
-            QTest::qSleep(int(random() % 30)); // the first report of a child takes some 10 ms
+            close(fds[1]);
+            ToldNumbers told(fds[0]);
+            const bool heard = told.waitFor(1);
+            // Not a wait for anything: it lets the kill land at a random point of the next write.
+            QThread::usleep(random() % 10'000);
             ::kill(child, SIGKILL);
             int status = 0;
             waitpid(child, &status, 0);
+            told.readToEnd();
+            close(fds[0]);
+            QVERIFY2(heard, "no report was complete within a minute");
             QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL); // not stopped by an error of its own
 
-            if (!QFile::exists(path)) {
-                QCOMPARE(lastNumber, -1); // absent only until the first report is complete
-            } else {
-                const qint64 number = reportNumber(readFile(path));
-                QVERIFY2(number >= 0, qPrintable(u"kill %1: not one complete report"_s.arg(kill)));
-                QVERIFY2(number == lastNumber || number / PerChild == kill,
-                         qPrintable(
-                             u"kill %1: report %2 after report %3"_s.arg(kill).arg(number).arg(lastNumber)));
-                unchanged += int(number == lastNumber);
-                lastNumber = number;
-            }
+            const qint64 number = reportNumber(readFile(path));
+            QVERIFY2(number >= 0, qPrintable(u"kill %1: not one complete report"_s.arg(kill)));
+            QVERIFY2(number == told.last() || number == told.last() + 1,
+                     qPrintable(u"kill %1: report %2 after the child told of %3"_s.arg(kill).arg(number).arg(
+                         told.last())));
+            untold += int(number != told.last());
             for (const QString& name : entries(dir.path())) {
                 if (name == u"звіт.rtf"_s || leftovers.contains(name))
                     continue;
@@ -208,9 +273,9 @@ private slots:
                 leftovers << name;
             }
         }
-        qInfo("%d of 100 kills left the report as it was; %d temporary files left next to it: %s", unchanged,
-              int(leftovers.size()), qPrintable(leftovers.join(u", "_s)));
-        QVERIFY(lastNumber >= 0);
+        qInfo("%d of 100 kills came after a report was complete and before the child told of it; %d "
+              "temporary files left next to it: %s",
+              untold, int(leftovers.size()), qPrintable(leftovers.join(u", "_s)));
     }
 };
 

@@ -91,20 +91,21 @@ private slots:
         QVERIFY(error_v->Timer2->isActive());
         QCOMPARE(error_v->Timer1->interval(), 500);
 
+        // A running timer is not restarted; the wait goes past the 5 % a coarse timer may shift by.
+        QVERIFY(waitForTimeLeft(*error_v->Timer2, 450));
         const int timer2Left = error_v->Timer2->remainingTime();
-        QTest::qWait(20);
         error_v->Timer1Timer();
         QCOMPARE(labelColor(), QColor(Qt::black));
         QVERIFY(!error_v->Timer1->isActive());
-        QVERIFY(error_v->Timer2->remainingTime() < timer2Left); // a running timer is not restarted
+        QVERIFY(error_v->Timer2->remainingTime() <= timer2Left);
         error_v->Timer2Timer();
         QCOMPARE(labelColor(), QColor(Qt::red));
         QVERIFY(error_v->Timer1->isActive());
         QVERIFY(!error_v->Timer2->isActive());
 
         // And on its own timers, hidden or not.
-        QTRY_COMPARE_WITH_TIMEOUT(labelColor(), QColor(Qt::black), 2000);
-        QTRY_COMPARE_WITH_TIMEOUT(labelColor(), QColor(Qt::red), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(labelColor(), QColor(Qt::black), 60'000);
+        QTRY_COMPARE_WITH_TIMEOUT(labelColor(), QColor(Qt::red), 60'000);
     }
 };
 

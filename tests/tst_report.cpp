@@ -19,6 +19,12 @@ TReportFields scoreSeven()
     return {u"Шевченко"_s, u"Тарас"_s, u"7"_s, u"5"_s, u"15.12.26"_s, u"09:05:03"_s};
 }
 
+// The report of scoreSeven(), byte for byte.
+QByteArray fixture()
+{
+    return readFile(QFINDTESTDATA("data/report_score7.bin"));
+}
+
 } // namespace
 
 class TestReport : public QObject
@@ -28,9 +34,57 @@ class TestReport : public QObject
 private slots:
     void composesTheFiveLinesInWindows1251()
     {
-        QFile fixture(u"" REPORT_FIXTURE ""_s);
-        QVERIFY(fixture.open(QIODevice::ReadOnly));
-        QCOMPARE(Report::compose(scoreSeven()), fixture.readAll());
+        QVERIFY(!fixture().isEmpty());
+        QCOMPARE(Report::compose(scoreSeven()), fixture());
+    }
+
+    // The name is line 1 whatever it holds: every letter and sign of Ukrainian names and of the texts in
+    // its own byte, a name of any length, and line breaks given to the report as spaces, so that the
+    // report keeps its five lines.
+    void nameInTheFirstLine_data()
+    {
+        QTest::addColumn<QString>("surname");
+        QTest::addColumn<QString>("givenName");
+        QTest::addColumn<QByteArray>("name"); // "S G" as it stands in the file
+
+        QTest::newRow("Ukrainian capitals")
+            << u"АБВГҐДЕЄЖЗИІЇЙКЛМН"_s << u"ОПРСТУФХЦЧШЩЬЮЯ"_s
+            << QByteArray("\xC0\xC1\xC2\xC3\xA5\xC4\xC5\xAA\xC6\xC7\xC8\xB2\xAF\xC9\xCA\xCB\xCC\xCD "
+                          "\xCE\xCF\xD0\xD1\xD2\xD3\xD4\xD5\xD6\xD7\xD8\xD9\xDC\xDE\xDF");
+        QTest::newRow("Ukrainian small letters")
+            << u"абвгґдеєжзиіїйклмн"_s << u"опрстуфхцчшщьюя"_s
+            << QByteArray("\xE0\xE1\xE2\xE3\xB4\xE4\xE5\xBA\xE6\xE7\xE8\xB3\xBF\xE9\xEA\xEB\xEC\xED "
+                          "\xEE\xEF\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFC\xFE\xFF");
+        QTest::newRow("є Є ґ Ґ і І ї Ї")
+            << u"єЄґҐ"_s << u"іІїЇ"_s << QByteArray("\xBA\xAA\xB4\xA5 \xB3\xB2\xBF\xAF");
+        QTest::newRow("apostrophe, quotes, dash, number sign")
+            << u"Дем’ян"_s << u"«Ігор» — №1"_s
+            << QByteArray("\xC4\xE5\xEC\x92\xFF\xED \xAB\xB2\xE3\xEE\xF0\xBB \x97 \xB9"
+                          "1");
+        QTest::newRow("a long name") << QString(10000, u'Ж') << u"Тарас"_s
+                                     << QByteArray(10000, char(0xC6)) + " \xD2\xE0\xF0\xE0\xF1";
+        QTest::newRow("line feed") << u"Шев\nченко"_s << u"Тарас\n"_s
+                                   << QByteArray("\xD8\xE5\xE2 \xF7\xE5\xED\xEA\xEE \xD2\xE0\xF0\xE0\xF1 ");
+        QTest::newRow("CR LF") << u"Шев\r\nченко"_s << u"Тарас"_s
+                               << QByteArray("\xD8\xE5\xE2  \xF7\xE5\xED\xEA\xEE \xD2\xE0\xF0\xE0\xF1");
+        QTest::newRow("CR alone") << u"\rА"_s << u"Б\r"_s << QByteArray(" \xC0 \xC1 ");
+        QTest::newRow("Unicode line and paragraph separators")
+            << u"А\u2028Б"_s << u"В\u2029Г"_s << QByteArray("\xC0 \xC1 \xC2 \xC3");
+    }
+    void nameInTheFirstLine()
+    {
+        QFETCH(QString, surname);
+        QFETCH(QString, givenName);
+        QFETCH(QByteArray, name);
+        TReportFields fields = scoreSeven();
+        fields.surname = surname;
+        fields.givenName = givenName;
+        // Line 1 of the fixture up to its pupil, "Шевченко Тарас." and CR LF being 17 bytes.
+        const QByteArray report = fixture();
+        const qsizetype firstLineEnd = report.indexOf("\r\n") + 2;
+        const QByteArray expected =
+            report.first(firstLineEnd - 17) + name + ".\r\n" + report.mid(firstLineEnd);
+        QCOMPARE(Report::compose(fields), expected);
     }
 
     void charactersOutsideTheCodePage_data()

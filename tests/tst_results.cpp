@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include "correctanswers.h"
 #include "gauge.h"
 #include "report.h"
 
@@ -64,6 +65,7 @@ private slots:
     {
         Windows windows;
         const QStringList lines = succ->Memo1->toPlainText().split(u'\n');
+        QCOMPARE(lines, ::correctAnswersList()); // checked against the bank with the questions
         QCOMPARE(lines.size(), 42);
         QCOMPARE(lines.first(), u"1. Пані Барлотті займалася"_s);
         QCOMPARE(lines.last(), u"хлопчика"_s);

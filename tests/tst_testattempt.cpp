@@ -99,8 +99,12 @@ private slots:
         view.countdownText = u"04:17"_s;
         QCOMPARE(attempt.score(), 3);
 
+        const int starts = view.countdownStarts;
+        const int resets = view.countdownResets;
         view.answers = {consent};
         changePupil ? attempt.changePupil() : attempt.retake();
+        QCOMPARE(view.countdownStarts, starts + int(consent && !changePupil));
+        QCOMPARE(view.countdownResets, resets + int(consent && changePupil));
 
         const QString caption = u" Учень, увага! "_s;
         const QString question = changePupil ? u"Бажаєте вийти, щоб змінити учня, який тестується?"_s

@@ -3,12 +3,14 @@
 #include "gauge.h"
 #include "statusbar.h"
 
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -117,6 +119,7 @@ private slots:
         QFETCH(bool, changePupil);
         QFETCH(bool, yes);
         Windows windows;
+        test->Timer1->setInterval(24h); // no tick of its own comes between the ones made here
         QStringList boxes;
         bool stillOnScreen = false;
         startTest([&] {
@@ -169,6 +172,78 @@ private slots:
             QVERIFY(test->countdown.running());
             QCOMPARE(test->Label1->text(), u"04:58"_s); // rewritten by the next tick only
         }
+    }
+
+    // Answered No, a retake or a pupil change leaves everything as it was, the countdown included: the
+    // time left, and its timer neither started, stopped nor restarted.
+    void refusalsChangeNothing_data()
+    {
+        QTest::addColumn<bool>("changePupil");
+        QTest::addColumn<bool>("finished"); // refused over the finished test, the countdown stopped
+        QTest::newRow("retake during the test") << false << false;
+        QTest::newRow("pupil change during the test") << true << false;
+        QTest::newRow("retake after the results") << false << true;
+        QTest::newRow("pupil change after the results") << true << true;
+    }
+    void refusalsChangeNothing()
+    {
+        QFETCH(bool, changePupil);
+        QFETCH(bool, finished);
+        Windows windows;
+        // A precise timer with a long period: no tick of its own comes during the test, and a restart
+        // shows as more time left than the time since.
+        test->Timer1->setTimerType(Qt::PreciseTimer);
+        test->Timer1->setInterval(24h);
+        const auto state = [] {
+            return QStringList{QString::number(test->countdown.secondsLeft()),
+                               QString::number(test->countdown.running()),
+                               QString::number(test->Timer1->interval()),
+                               test->Label1->text(),
+                               QString::number(test->attempt.current()),
+                               QString::number(test->attempt.score()),
+                               QString::number(test->progress->progress()),
+                               test->StatusBar1->panelText(0),
+                               test->StaticText1->text(),
+                               QString::number(test->isVisible())};
+        };
+        QStringList before;
+        QStringList after;
+        int timeLeftBefore = 0;
+        int timeLeftAfter = 0;
+        QElapsedTimer meanwhile;
+        startTest([&] {
+            if (finished) {
+                whenModal(succ, [] { succ->BitBtn3->click(); });
+                for (int n = 1; n <= 12; ++n)
+                    test->Image3->click();
+            } else {
+                test->Image3->click();
+                test->Image3->click();
+                QVERIFY(waitForTimeLeft(*test->Timer1, test->Timer1->interval() - 10));
+            }
+            TEngineSeam::setSecondsLeft(test->countdown, 124);
+            test->Timer1Timer(); // the label shows 02:04, 123 seconds left
+            before = state();
+            timeLeftBefore = test->Timer1->remainingTime();
+            meanwhile.start();
+            answeringBoxes([&] { (changePupil ? test->Image1 : test->Image2)->click(); },
+                           [](QMessageBox* box) {
+                               press(box, box->windowTitle() == u" Учень, увага! "_s ? QMessageBox::No
+                                                                                     : QMessageBox::Ok);
+                           });
+            after = state();
+            timeLeftAfter = test->Timer1->remainingTime();
+            timeLeftAfter += finished ? 0 : int(meanwhile.elapsed());
+        });
+        QCOMPARE(before.value(0), u"123"_s);
+        QCOMPARE(before.value(1), finished ? u"0"_s : u"1"_s);
+        QCOMPARE(after, before);
+        // Left after the refusal plus the time it took: no more than was left before, give or take the
+        // rounding of two clocks to milliseconds.
+        QVERIFY2(
+            timeLeftAfter <= timeLeftBefore + 3,
+            qPrintable(
+                u"%1 ms left before, %2 after plus the time since"_s.arg(timeLeftBefore).arg(timeLeftAfter)));
     }
 
     // A pupil without a mouse: Tab to the options, Space, Tab on to "next question", Enter.

@@ -1,0 +1,106 @@
+// The date and time where the windows write them, the status bar's clock and the report's last line,
+// run under a pinned locale (LANG and LC_ALL, which Qt reads whether or not the system has that locale
+// installed). The shapes expected here are written out for each locale, not taken from the program.
+
+#include "support.h"
+
+#include "statusbar.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How a pinned locale writes a date and a time, as patterns for the C locale.
+struct Shape {
+    QString date;
+    QString time;
+};
+
+std::optional<Shape> pinnedShape()
+{
+    const QByteArray locale = qgetenv("LC_ALL");
+    if (locale.startsWith("uk_UA")) // day.month.year of two digits; 24 hours with a leading zero
+        return Shape{u"dd.MM.yy"_s, u"HH:mm:ss"_s};
+    if (locale.startsWith("en_US")) // month/day/year of two digits; 12 hours without one, then AM or PM
+        return Shape{u"M/d/yy"_s, u"h:mm:ss AP"_s};
+    return std::nullopt;
+}
+
+// The texts `compose` gives for every date and time the clock may have shown between `from` and `to`
+// (both whole seconds), date and time read apart.
+QStringList textsBetween(const QDateTime& from, const QDateTime& to,
+                         const std::function<QString(const QString&, const QString&)>& compose)
+{
+    const Shape shape = *pinnedShape();
+    const QLocale c = QLocale::c();
+    QStringList texts;
+    for (QDateTime date = from; date <= to; date = date.addSecs(1))
+        for (QDateTime time = from; time <= to; time = time.addSecs(1))
+            texts << compose(c.toString(date.date(), shape.date), c.toString(time.time(), shape.time));
+    texts.removeDuplicates();
+    return texts;
+}
+
+QDateTime now()
+{
+    QDateTime moment = QDateTime::currentDateTime();
+    return moment.addMSecs(-moment.time().msec());
+}
+
+} // namespace
+
+class TestClockWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!pinnedShape())
+            QSKIP("runs with LC_ALL set to uk_UA.UTF-8 or en_US.UTF-8 (see tests/CMakeLists.txt)");
+    }
+
+    void statusBarClock()
+    {
+        Windows windows;
+        const QDateTime from = now();
+        test->Timer2Timer();
+        const QString shown = test->StatusBar1->panelText(2);
+        const QStringList expected = textsBetween(
+            from, now(), [](const QString& date, const QString& time) { return date + u" - "_s + time; });
+        QVERIFY2(expected.contains(shown), qPrintable(shown + u" is none of: "_s + expected.join(u" | "_s)));
+    }
+
+    void reportLastLine()
+    {
+        Windows windows;
+        QTemporaryDir dir;
+        logi->Edit1->setText(u"Шевченко"_s);
+        logi->Edit2->setText(u"Тарас"_s);
+        succ->showResult(7);
+        const QString chosen = dir.filePath(u"звіт"_s);
+        succ->SaveDialog1 = [&](const QString&) { return chosen; };
+        const QDateTime from = now();
+        succ->BitBtn1->click();
+        const QDateTime to = now();
+        const QList<QByteArray> lines = readFile(chosen + u".rtf"_s).split('\n');
+        QCOMPARE(lines.size(), 6);
+        const QStringList expected = textsBetween(from, to, [](const QString& date, const QString& time) {
+            return u"Тест пройдено: "_s + date + u" в "_s + time;
+        });
+        QList<QByteArray> expectedBytes;
+        for (const QString& line : expected)
+            expectedBytes << Report::toWindows1251(line) + '\r';
+        // The date and time are ASCII in both locales, so the message shows them readably.
+        QVERIFY2(expectedBytes.contains(lines[4]), qPrintable(QString::fromLatin1(lines[4].trimmed()) +
+                                                              u" is none of: "_s + expected.join(u" | "_s)));
+    }
+};
+
+WINDOW_TEST_MAIN(TestClockWindows)
+#include "tst_clockwindows.moc"
