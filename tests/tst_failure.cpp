@@ -1,8 +1,10 @@
 #include "support.h"
 
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpontaneKeyEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +28,16 @@ void expireAndLeave(WayOut way, bool& shown, QWidget* windowBeneath)
     });
     test->Timer1Timer();
     QCOMPARE(test->Label1->text(), u"00:00"_s);
+}
+
+enum class OpenBox { Greeting, ContinueMessage, RetakeQuestion, ChangePupilQuestion };
+
+// The window manager's close request arrives as a spontaneous close event.
+void closeFromWindowManager(QWidget* window)
+{
+    QCloseEvent event;
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(window, &event);
 }
 
 } // namespace
@@ -82,6 +94,72 @@ private slots:
         });
         QVERIFY(shown);
         QVERIFY(programEnded());
+    }
+
+    // Time runs out while a box is open: the failure window opens over it and takes input all the same,
+    // and either way out of it ends the program.
+    void timeRunsOutUnderABox_data()
+    {
+        QTest::addColumn<OpenBox>("box");
+        QTest::addColumn<WayOut>("way");
+        const std::pair<const char*, OpenBox> boxes[] = {
+            {"greeting", OpenBox::Greeting},
+            {"Продовжуємо!", OpenBox::ContinueMessage},
+            {"retake question", OpenBox::RetakeQuestion},
+            {"pupil change question", OpenBox::ChangePupilQuestion},
+        };
+        for (const auto& [name, box] : boxes) {
+            QTest::addRow("%s, exit button", name) << box << WayOut::ExitButton;
+            QTest::addRow("%s, close box", name) << box << WayOut::CloseBox;
+        }
+    }
+    void timeRunsOutUnderABox()
+    {
+        QFETCH(OpenBox, box);
+        QFETCH(WayOut, way);
+        Windows windows;
+        bool failureTakesInput = false;
+        bool wayOutEndedTheProgram = false;
+        whenModal(error_v, [&] {
+            failureTakesInput = !blockedByModal(error_v);
+            if (way == WayOut::ExitButton)
+                clickThroughTheWindowSystem(error_v->BitBtn1);
+            else
+                closeFromWindowManager(error_v);
+            wayOutEndedTheProgram = programEnded();
+            if (!wayOutEndedTheProgram)
+                QCoreApplication::exit(0); // unwind the runs, so that the test can fail
+        });
+        const auto expire = [] {
+            TEngineSeam::setSecondsLeft(test->countdown, 0);
+            test->Timer1Timer();
+        };
+        // Answers the boxes on the way with No or OK, until the one to leave open comes.
+        const auto expireUnder = [expire](const QString& text) {
+            return [expire, text](QMessageBox* open) {
+                if (open->text().startsWith(text))
+                    expire();
+                else
+                    press(open, open->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+            };
+        };
+        switch (box) {
+        case OpenBox::Greeting:
+            startTest([] {}); // closed by its close box, the countdown going on
+            answeringBoxes([] { logi->BitBtn2->click(); }, expireUnder(u"Увага, "_s));
+            break;
+        case OpenBox::ContinueMessage:
+            startTest([&] { answeringBoxes([] { test->Image1->click(); }, expireUnder(u"Продовжуємо!"_s)); });
+            break;
+        case OpenBox::RetakeQuestion:
+            startTest([&] { answeringBoxes([] { test->Image2->click(); }, expireUnder(u"Будуть"_s)); });
+            break;
+        case OpenBox::ChangePupilQuestion:
+            startTest([&] { answeringBoxes([] { test->Image1->click(); }, expireUnder(u"Бажаєте"_s)); });
+            break;
+        }
+        QVERIFY(failureTakesInput);
+        QVERIFY(wayOutEndedTheProgram);
     }
 
     void theLabelBlinks()

@@ -131,6 +131,41 @@ private slots:
         QCOMPARE(test->countdown.secondsLeft(), 300);
         QCOMPARE(status, u"Шановний Шевченко Тарас, ви відповідаєте на питання: 3 з 12"_s);
     }
+
+    // Over a finished test (results left, test window closed) starting again starts no countdown: the
+    // label stays as it was and the status line says every question was answered.
+    void startingAgainOverAFinishedTest()
+    {
+        Windows windows;
+        logi->show();
+        logi->Edit1->setText(u"Шевченко"_s);
+        logi->Edit2->setText(u"Тарас"_s);
+        const auto start = [] {
+            answeringBoxes([] { logi->BitBtn2->click(); },
+                           [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
+        };
+        whenModal(test, [] {
+            whenModal(succ, [] { succ->BitBtn3->click(); });
+            for (int n = 1; n <= test->attempt.questionCount(); ++n)
+                test->Image3->click();
+            test->close();
+        });
+        start();
+        QVERIFY(test->attempt.finished());
+        const QString label = test->Label1->text();
+
+        bool running = true;
+        QString status;
+        whenModal(test, [&] {
+            running = test->countdown.running();
+            status = test->StatusBar1->panelText(0);
+            test->close();
+        });
+        start();
+        QVERIFY(!running);
+        QCOMPARE(test->Label1->text(), label);
+        QCOMPARE(status, u"Шановний Шевченко Тарас, ви відповіли на всі питання"_s);
+    }
 };
 
 WINDOW_TEST_MAIN(TestLogin)

@@ -271,6 +271,64 @@ private slots:
         });
     }
 
+    // A double-click on a picture runs its command once, as a click does.
+    void aDoubleClickOnAPictureIsOneCommand_data()
+    {
+        QTest::addColumn<int>("picture");
+        QTest::addColumn<bool>("doubleClick");
+        const char* names[] = {"change pupil", "retake", "next question"};
+        for (int picture = 1; picture <= 3; ++picture) {
+            QTest::addRow("%s, click", names[picture - 1]) << picture << false;
+            QTest::addRow("%s, double-click", names[picture - 1]) << picture << true;
+        }
+    }
+    void aDoubleClickOnAPictureIsOneCommand()
+    {
+        QFETCH(int, picture);
+        QFETCH(bool, doubleClick);
+        Windows windows;
+        int commands = -1;
+        startTest([&] {
+            QVERIFY(QTest::qWaitForWindowExposed(test));
+            TImage* image = QList<TImage*>{test->Image1, test->Image2, test->Image3}[picture - 1];
+            const int before = test->attempt.current();
+            const QStringList boxes = answeringBoxes(
+                [&] {
+                    doubleClick ? doubleClickThroughTheWindowSystem(image)
+                                : clickThroughTheWindowSystem(image);
+                },
+                [](QMessageBox* box) {
+                    press(box, box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+                });
+            commands = picture == 3 ? test->attempt.current() - before
+                                    : int(boxes.filter(u" Учень, увага! |"_s).size());
+        });
+        QCOMPARE(commands, 1);
+    }
+
+    // After the last answer the keyboard focus stays with the window: back from the results, Enter
+    // presses no picture; the pictures are still reachable with Tab.
+    void focusAfterTheLastAnswer()
+    {
+        Windows windows;
+        startTest([] {
+            QVERIFY(QTest::qWaitForWindowActive(test));
+            test->Radio1->setFocus();
+            whenModal(succ, [] { succ->BitBtn3->click(); });
+            for (int n = 1; n <= test->attempt.questionCount(); ++n)
+                test->Image3->click();
+            QVERIFY(QTest::qWaitForWindowActive(test));
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(!qobject_cast<TImage*>(focus));
+            QTest::keyClick(focus ? focus : test, Qt::Key_Return);
+            for (TImage* image : {test->Image1, test->Image2, test->Image3})
+                QVERIFY(!image->isDown());
+            QVERIFY(!visibleMessageBox());
+            QTest::keyClick(focus ? focus : test, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), test->Image1);
+        });
+    }
+
     void countdownTicksOnTheLabel()
     {
         Windows windows;
