@@ -6,7 +6,6 @@
 #include "quizerror.h"
 
 #include <QFileInfo>
-#include <QFont>
 #include <QProxyStyle>
 
 namespace {
@@ -30,12 +29,7 @@ public:
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    // The windows are laid out in pixels for these faces; map them to metric-compatible free fonts.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
-    // The windows' own default face, so that no other face is loaded just for the controls' first layout.
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
+    installDesignFaces();
     // The flow briefly has no visible window (login hidden before the greeting), which must not quit.
     setQuitOnLastWindowClosed(false);
     setStyle(new ProgramStyle); // the application takes ownership

@@ -11,3 +11,7 @@ inline QFont designFont(const QString& family, int pixelSize, bool bold = false)
     font.setBold(bold);
     return font;
 }
+
+// Maps the faces the windows were designed in to the free fonts drawn instead, and makes the windows'
+// default face the application font. Call once the application object exists.
+void installDesignFaces();
