@@ -190,6 +190,7 @@ e2e_start_bus()
 # e2e_start_program [WRAPPER...]: starts the program on the display, run by WRAPPER when given (a
 # wrapper such as valgrind that runs it in its own process, so that its windows carry E2E_APP_PID).
 # The caller's QT_QPA_PLATFORM (offscreen under scripts/test) must not reach it.
+# shellcheck disable=SC2120 # the wrapper is optional
 e2e_start_program()
 {
     e2e_runtime_dir
