@@ -32,9 +32,7 @@ public:
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    substituteDesignFaces();
-    // The windows' own default face, so that no other face is loaded just for the controls' first layout.
-    setFont(designFont(QStringLiteral("MS Sans Serif"), 11));
+    installDesignFaces();
     // The flow briefly has no visible window (login hidden before the greeting), which must not quit.
     setQuitOnLastWindowClosed(false);
     setStyle(new ProgramStyle); // the application takes ownership

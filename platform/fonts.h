@@ -3,14 +3,6 @@
 #include <QFont>
 #include <QString>
 
-// The windows are laid out in pixels for Windows faces; metric-compatible free faces stand for them.
-inline void substituteDesignFaces()
-{
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    QFont::insertSubstitution(QStringLiteral("Calibri"), QStringLiteral("Carlito"));
-}
-
 // MS Sans Serif is a bitmap face with no metric twin: Liberation Sans at its height sets the designed
 // captions ("Подробиці" in an 81-px button, " Відлік часу  для тесту " in a 129-px group) about 8 %
 // wider than the windows leave room for, so it stands in narrowed to the width the design expects.
@@ -26,3 +18,7 @@ inline QFont designFont(const QString& family, int pixelSize, bool bold = false)
     font.setStretch(family == QLatin1String("MS Sans Serif") ? msSansSerifStretch : int(QFont::Unstretched));
     return font;
 }
+
+// Maps the faces the windows were designed in to the free fonts drawn instead, and makes the windows'
+// default face the application font. Call once the application object exists.
+void installDesignFaces();

@@ -24,8 +24,10 @@ E2E_STEP=""
 # x11 (Xvfb and openbox) or wayland (weston's headless compositor); set before e2e_begin.
 E2E_DISPLAY_KIND=${E2E_DISPLAY_KIND:-x11}
 E2E_COMPOSITOR_PID=""
-E2E_DBUS_PID=""
-E2E_ATSPI_PID=""
+E2E_HELPER_PIDS=()
+# Every timeout of the waits below is multiplied by this, for a program run much slower than usual
+# (under valgrind, say).
+E2E_TIMEOUT_SCALE=${E2E_TIMEOUT_SCALE:-1}
 # Extra NAME=VALUE settings the program is started with.
 E2E_PROGRAM_ENV=()
 
@@ -45,10 +47,10 @@ e2e_fail()
 }
 
 # e2e_poll TIMEOUT COMMAND...: runs the command every tenth of a second until it succeeds (status 0)
-# or TIMEOUT seconds have passed (status 1). It runs at least once.
+# or TIMEOUT (times E2E_TIMEOUT_SCALE) seconds have passed (status 1). It runs at least once.
 e2e_poll()
 {
-    local deadline=$((SECONDS + $1))
+    local deadline=$((SECONDS + $1 * E2E_TIMEOUT_SCALE))
     shift
     until "$@"; do
         ((SECONDS < deadline)) || return 1
@@ -70,10 +72,21 @@ e2e_need_tools()
     done
 }
 
-# e2e_begin NAME PROGRAM: checks the tools, starts the display and the window manager, and arranges
-# for everything started here to be stopped when the script ends.
+# e2e_begin [--no-wm] [--screens N] NAME PROGRAM: checks the tools, starts the display (of N screens,
+# 1 unless given; on Wayland, weston's headless compositor) and the window manager, and arranges for
+# everything started here to be stopped when the script ends. With --no-wm the window manager is left
+# for a later e2e_start_wm: a program times its start to its window mapped without one standing
+# between its map request and the map.
 e2e_begin()
 {
+    local wm=true screens=1
+    while [ $# -gt 2 ]; do
+        case $1 in
+        --no-wm) wm=false; shift ;;
+        --screens) screens=$2; shift 2 ;;
+        *) break ;;
+        esac
+    done
     E2E_NAME=$1
     E2E_PROGRAM=$2
     [ -x "$E2E_PROGRAM" ] || { e2e_log "not an executable program: $E2E_PROGRAM"; exit 1; }
@@ -89,7 +102,8 @@ e2e_begin()
     if [ "$E2E_DISPLAY_KIND" = wayland ]; then
         e2e_start_compositor
     else
-        e2e_start_display
+        e2e_start_display "$screens"
+        if $wm; then e2e_start_wm; fi
     fi
 }
 
@@ -108,7 +122,7 @@ e2e_stop_pid()
 
 e2e_end()
 {
-    local status=$?
+    local status=$? pid
     trap - EXIT
     set +e
     if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
@@ -122,8 +136,7 @@ e2e_end()
         fi
     fi
     e2e_stop_pid "$E2E_APP_PID"
-    e2e_stop_pid "$E2E_ATSPI_PID"
-    e2e_stop_pid "$E2E_DBUS_PID"
+    for pid in "${E2E_HELPER_PIDS[@]}"; do e2e_stop_pid "$pid"; done
     e2e_stop_pid "$E2E_WM_PID"
     e2e_stop_pid "$E2E_XVFB_PID"
     e2e_stop_pid "$E2E_COMPOSITOR_PID"
@@ -132,12 +145,14 @@ e2e_end()
     exit "$status"
 }
 
-# Xvfb picks a free display itself and reports its number once it accepts connections.
+# e2e_start_display SCREENS: Xvfb picks a free display itself and reports its number once it accepts
+# connections. Screens past the first are $DISPLAY.1 and so on, out of the window manager's way.
 e2e_start_display()
 {
-    local fifo="$E2E_TMP/displayfd" number="" i
+    local fifo="$E2E_TMP/displayfd" number="" screens=() i
+    for ((i = 0; i < $1; i++)); do screens+=(-screen "$i" 1280x1024x24); done
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     if ! read -r -t 20 number <"$fifo" || [ -z "$number" ]; then
         cat "$E2E_TMP/xvfb.log" >&2
@@ -145,6 +160,19 @@ e2e_start_display()
     fi
     export DISPLAY=":$number"
 
+    # Both layouts stay loaded for the whole run, so xdotool finds every Latin and Cyrillic letter on
+    # a key of group 1 or 2. Without them xdotool binds each missing letter to a spare key for a moment
+    # and the program, rereading the changed keyboard map, drops or repeats letters. The server must
+    # not reset when its last client leaves, or it forgets this keymap: hence -noreset above.
+    setxkbmap -layout us,ua || e2e_fail "cannot load the us,ua keyboard layouts"
+    [[ $(xkbcomp -xkb "$DISPLAY" - 2>/dev/null) == *'xkb_symbols "'*'+ua:2'* ]] ||
+        e2e_fail "the Ukrainian keyboard layout did not load"
+}
+
+# Starts openbox on the display's first screen and waits until it manages it.
+e2e_start_wm()
+{
+    local i
     openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_WM_PID=$!
     for ((i = 0; i < 100; i++)); do
@@ -156,14 +184,6 @@ e2e_start_display()
         cat "$E2E_TMP/openbox.log" >&2
         e2e_fail "openbox did not start on $DISPLAY"
     fi
-
-    # Both layouts stay loaded for the whole run, so xdotool finds every Latin and Cyrillic letter on
-    # a key of group 1 or 2. Without them xdotool binds each missing letter to a spare key for a moment
-    # and the program, rereading the changed keyboard map, drops or repeats letters. The server must
-    # not reset when its last client leaves, or it forgets this keymap: hence -noreset above.
-    setxkbmap -layout us,ua || e2e_fail "cannot load the us,ua keyboard layouts"
-    [[ $(xkbcomp -xkb "$DISPLAY" - 2>/dev/null) == *'xkb_symbols "'*'+ua:2'* ]] ||
-        e2e_fail "the Ukrainian keyboard layout did not load"
 }
 
 # Weston's headless compositor on a private socket, for a native Wayland run; no X server is started.
@@ -181,39 +201,58 @@ e2e_start_compositor()
     export WAYLAND_DISPLAY=$socket
 }
 
+# Starts a session bus of the run's own, as a desktop session has one: without it every Qt program
+# started here launches a bus of its own (dbus-launch --autolaunch), which outlives it.
+e2e_start_bus()
+{
+    local fifo="$E2E_TMP/busaddress" address=""
+    mkfifo "$fifo"
+    dbus-daemon --session --nofork --nosyslog --print-address=3 3>"$fifo" >"$E2E_TMP/bus.log" 2>&1 &
+    E2E_HELPER_PIDS+=($!)
+    if ! read -r -t 20 address <"$fifo" || [ -z "$address" ]; then
+        cat "$E2E_TMP/bus.log" >&2
+        e2e_fail "the session bus did not start"
+    fi
+    export DBUS_SESSION_BUS_ADDRESS=$address
+}
+
 # A private session bus and the accessibility bus behind it, as a desktop session has them; the
 # program is then started with its accessibility always on, as a screen reader would find it.
 e2e_start_accessibility_bus()
 {
-    local launcher=/usr/libexec/at-spi-bus-launcher fifo="$E2E_TMP/dbus-address" address=""
+    local launcher=/usr/libexec/at-spi-bus-launcher
     if [ ! -x "$launcher" ] || ! command -v dbus-daemon >/dev/null; then
         e2e_log "skipped: the accessibility bus is not installed (scripts/setup installs at-spi2-core)"
         exit 77
     fi
-    mkfifo "$fifo"
-    dbus-daemon --session --nofork --print-address=3 3>"$fifo" >"$E2E_TMP/dbus.log" 2>&1 &
-    E2E_DBUS_PID=$!
-    if ! read -r -t 20 address <"$fifo" || [ -z "$address" ]; then
-        cat "$E2E_TMP/dbus.log" >&2
-        e2e_fail "the session bus did not start"
-    fi
-    export DBUS_SESSION_BUS_ADDRESS=$address
+    e2e_start_bus
     export XDG_RUNTIME_DIR="$E2E_TMP/runtime"
     "$launcher" --launch-immediately >"$E2E_TMP/at-spi.log" 2>&1 &
-    E2E_ATSPI_PID=$!
+    E2E_HELPER_PIDS+=($!)
     E2E_PROGRAM_ENV+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
 }
 
-# Starts the program on the display; the caller's QT_QPA_PLATFORM (offscreen under scripts/test) must
-# not reach it.
+# e2e_start_program [WRAPPER...]: starts the program on the display, run by WRAPPER when given (a
+# wrapper such as valgrind that runs it in its own process, so that its windows carry E2E_APP_PID).
+# The caller's QT_QPA_PLATFORM (offscreen under scripts/test) must not reach it.
+# shellcheck disable=SC2120 # the wrapper is optional
 e2e_start_program()
 {
-    local platform=xcb
-    [ "$E2E_DISPLAY_KIND" = wayland ] && platform=wayland
-    env XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM=$platform "${E2E_PROGRAM_ENV[@]}" \
-        "$E2E_PROGRAM" >>"$E2E_APP_LOG" 2>&1 &
+    env XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM="$(e2e_platform)" "${E2E_PROGRAM_ENV[@]}" \
+        "$@" "$E2E_PROGRAM" >>"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!
 }
+
+# e2e_start_helper COMMAND...: starts another program on the display (its output going with the
+# program's), sets E2E_HELPER_PID and stops it at the end unless it has ended.
+e2e_start_helper()
+{
+    XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM="$(e2e_platform)" "$@" 2>>"$E2E_APP_LOG" &
+    E2E_HELPER_PID=$!
+    E2E_HELPER_PIDS+=("$E2E_HELPER_PID")
+}
+
+e2e_platform() { if [ "$E2E_DISPLAY_KIND" = wayland ]; then echo wayland; else echo xcb; fi; }
 
 e2e_program_runs() { kill -0 "$E2E_APP_PID" 2>/dev/null; }
 e2e_program_ended() { ! e2e_program_runs; }
@@ -249,6 +288,9 @@ e2e_windows()
 }
 
 e2e_is_shown() { [ -n "$(e2e_windows "$@")" ]; }
+
+# Whether the process PID (a helper, say) shows a window, on any screen of the display.
+e2e_pid_shows() { [ -n "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null)" ]; }
 e2e_not_shown() { ! e2e_is_shown "$@"; }
 
 # Prints the first of the matching windows; fails when there is none, and stops the test when the

@@ -25,6 +25,15 @@ readonly QUIT_PROGRAM=(260 100)
 readonly QUESTION_AREA=529x81+16+48 COUNTDOWN_AREA=105x46+583+48 STATUS_AREA=547x19+0+364
 readonly FAILURE_TEXT_AREA=507x55+8+16
 
+# next_question ID: clicks the next-question picture. A double-click counts as one click, so clicks
+# that follow each other quickly land at alternating points, farther apart than a double-click strays.
+next_clicks=0
+next_question()
+{
+    local x=$((NEXT[0] - 6 + 12 * (next_clicks++ % 2)))
+    e2e_click "$1" "$x" "${NEXT[1]}"
+}
+
 # answer_box yes|no: answers the program's Yes/No box with a click on the button. The two buttons sit
 # side by side in the middle of the bottom row, Yes on the left.
 answer_box()
