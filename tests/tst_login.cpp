@@ -7,6 +7,23 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+void fillInTheNames()
+{
+    logi->show();
+    logi->Edit1->setText(u"Шевченко"_s);
+    logi->Edit2->setText(u"Тарас"_s);
+}
+
+// Starts the test with the login window's button and dismisses the greeting.
+void startFromLogin()
+{
+    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
+}
+
+} // namespace
+
 class TestLogin : public QObject
 {
     Q_OBJECT
@@ -104,20 +121,14 @@ private slots:
     void startingAgainContinuesTheAttempt()
     {
         Windows windows;
-        logi->show();
-        logi->Edit1->setText(u"Шевченко"_s);
-        logi->Edit2->setText(u"Тарас"_s);
-        const auto start = [] {
-            answeringBoxes([] { logi->BitBtn2->click(); },
-                           [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
-        };
+        fillInTheNames();
         whenModal(test, [] {
             test->Image3->click(); // question 1 answered with А: right
             test->Image3->click(); // question 2 answered with А: wrong
             test->countdown.tick();
             test->close();
         });
-        start();
+        startFromLogin();
         QCOMPARE(test->countdown.secondsLeft(), 299);
 
         QString status;
@@ -125,7 +136,7 @@ private slots:
             status = test->StatusBar1->panelText(0);
             test->close();
         });
-        start();
+        startFromLogin();
         QCOMPARE(test->attempt.current(), 3);
         QCOMPARE(test->attempt.score(), 1);
         QCOMPARE(test->countdown.secondsLeft(), 300);
@@ -137,20 +148,14 @@ private slots:
     void startingAgainOverAFinishedTest()
     {
         Windows windows;
-        logi->show();
-        logi->Edit1->setText(u"Шевченко"_s);
-        logi->Edit2->setText(u"Тарас"_s);
-        const auto start = [] {
-            answeringBoxes([] { logi->BitBtn2->click(); },
-                           [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
-        };
+        fillInTheNames();
         whenModal(test, [] {
             whenModal(succ, [] { succ->BitBtn3->click(); });
             for (int n = 1; n <= test->attempt.questionCount(); ++n)
                 test->Image3->click();
             test->close();
         });
-        start();
+        startFromLogin();
         QVERIFY(test->attempt.finished());
         const QString label = test->Label1->text();
 
@@ -161,7 +166,7 @@ private slots:
             status = test->StatusBar1->panelText(0);
             test->close();
         });
-        start();
+        startFromLogin();
         QVERIFY(!running);
         QCOMPARE(test->Label1->text(), label);
         QCOMPARE(status, u"Шановний Шевченко Тарас, ви відповіли на всі питання"_s);
