@@ -91,7 +91,8 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
     Label1->setAlignment(Qt::AlignCenter);
     setLook(Label1, designFont(u"MS Sans Serif"_s, 40, true), Palette::red);
     setBackground(Label1, Palette::white);
-    // Named by what it shows, the time left, and read inside the group that says what it counts.
+    // No accessible name of its own: a screen reader reads the time it shows, inside the group that
+    // says what it counts.
 
     GroupBox3->setTitle(u" Навігація "_s);
     const QList<TImage*> images{Image1, Image2, Image3};
@@ -243,7 +244,7 @@ void Ttest::setQuestionGroupVisible(bool visible)
     if (!visible && GroupBox1->isAncestorOf(focusWidget()))
         setFocus();
     GroupBox1->setVisible(visible);
-    // With the options hidden the focus went on to a picture; Enter must not press that one next.
+    // Back with the options, the chosen one takes the focus again.
     if (visible && isActiveWindow()) {
         for (QRadioButton* radio : {Radio1, Radio2, Radio3})
             if (radio->isChecked())
