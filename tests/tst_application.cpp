@@ -1,6 +1,6 @@
 // The application object: its title and the errors handlers raise.
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include "guard.h"
 #include "quizerror.h"

@@ -4,7 +4,7 @@
 // as a space); typed, those characters never reach the field. A character Windows-1251 lacks comes out
 // of the report as "?".
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include "statusbar.h"
 

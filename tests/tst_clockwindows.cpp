@@ -2,7 +2,7 @@
 // run under a pinned locale (LANG and LC_ALL, which Qt reads whether or not the system has that locale
 // installed). The shapes expected here are written out for each locale, not taken from the program.
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include "statusbar.h"
 

@@ -1,6 +1,6 @@
 // The small controls the windows are built from.
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include "fonts.h"
 #include "jpeg.h"

@@ -1,5 +1,5 @@
 #include "countdown.h"
-#include "support.h"
+#include "enginesupport.h"
 
 #include <QTest>
 #include <QTimer>

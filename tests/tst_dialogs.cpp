@@ -1,6 +1,6 @@
 // The program's message boxes.
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include "dialogs.h"
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 // or the whole new one, and the pupil is told exactly "Cannot create file <name>" or "Stream write error".
 
 #include "report.h"
-#include "support.h"
+#include "enginesupport.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

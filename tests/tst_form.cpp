@@ -1,6 +1,6 @@
 // Modal runs and the close rules of the program's windows.
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include <QCloseEvent>
 #include <QSignalSpy>

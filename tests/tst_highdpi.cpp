@@ -1,4 +1,4 @@
-#include "support.h"
+#include "windowsupport.h"
 
 #include "gauge.h"
 #include "jpeg.h"

@@ -1,6 +1,6 @@
 // JPEG pictures decoded with libjpeg.
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include "jpeg.h"
 

@@ -1,4 +1,4 @@
-#include "support.h"
+#include "windowsupport.h"
 
 #include "gauge.h"
 #include "statusbar.h"
@@ -6,23 +6,6 @@
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void fillInTheNames()
-{
-    logi->show();
-    logi->Edit1->setText(u"Шевченко"_s);
-    logi->Edit2->setText(u"Тарас"_s);
-}
-
-// Starts the test with the login window's button and dismisses the greeting.
-void startFromLogin()
-{
-    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
-}
-
-} // namespace
 
 class TestLogin : public QObject
 {
@@ -121,7 +104,7 @@ private slots:
     void startingAgainContinuesTheAttempt()
     {
         Windows windows;
-        fillInTheNames();
+        fillInTheTestPupil();
         whenModal(test, [] {
             test->Image3->click(); // question 1 answered with А: right
             test->Image3->click(); // question 2 answered with А: wrong
@@ -148,7 +131,7 @@ private slots:
     void startingAgainOverAFinishedTest()
     {
         Windows windows;
-        fillInTheNames();
+        fillInTheTestPupil();
         whenModal(test, [] {
             whenModal(succ, [] { succ->BitBtn3->click(); });
             for (int n = 1; n <= test->attempt.questionCount(); ++n)

@@ -2,7 +2,7 @@
 // step at a time by a timer that looks at what is on screen, with the program's invariants checked
 // after every step. Set STORYQUIZ_SEED to replay one seed.
 
-#include "support.h"
+#include "windowsupport.h"
 
 #include "gauge.h"
 #include "report.h"

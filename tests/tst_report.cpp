@@ -1,5 +1,5 @@
 #include "report.h"
-#include "support.h"
+#include "enginesupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>

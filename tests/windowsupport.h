@@ -1,93 +1,10 @@
 #pragma once
 
-// What the tests share: reading and writing report files, running a writer in a child process, the
-// seam through which tests set the engine's state, and, for the window tests, a fresh set of the four
-// windows with ways to answer the message boxes they open.
+// What the window tests share: a fresh set of the four windows, the test pupil, ways to answer the
+// message boxes the windows open and to act inside a modal run. A check that fails inside such a
+// callback ends the run (or the box) it is in, so the test fails at once instead of hanging.
 
-#include "countdown.h"
-#include "quizerror.h"
-#include "report.h"
-
-#include <QByteArray>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QString>
-#include <QThread>
-#include <QTimer>
-
-#include <functional>
-#include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
-
-// The one way tests change the engine's state other than through its commands.
-struct TEngineSeam {
-    static void setSecondsLeft(TCountdown& countdown, int seconds) { countdown.left = seconds; }
-};
-
-// Waits until a running timer has at most `msLeft` milliseconds left of its period, without running the
-// event loop, so that the timer cannot fire meanwhile. Then a restart would show as more time left.
-// False if that takes longer than a generous minute.
-inline bool waitForTimeLeft(const QTimer& timer, int msLeft)
-{
-    const QDeadlineTimer ceiling(60'000);
-    while (timer.remainingTime() > msLeft) {
-        if (ceiling.hasExpired())
-            return false;
-        QThread::msleep(1);
-    }
-    return true;
-}
-
-// The bytes of a file; a missing file reads as empty.
-inline QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Writes a report and returns the error message, or an empty string when it was written.
-inline QString writeError(const QString& fileName, const QByteArray& bytes)
-{
-    try {
-        Report::write(fileName, bytes);
-    } catch (const TQuizError& e) {
-        return e.message();
-    }
-    return {};
-}
-
-// Runs `body` in a child process (where it may change limits or rights of its own) and returns what it
-// returned, passed back through a pipe.
-inline QString inChild(const std::function<QString()>& body)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return QStringLiteral("<no pipe>");
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        const QByteArray bytes = body().toUtf8();
-        for (qsizetype done = 0; done < bytes.size();) {
-            const auto n = ::write(fds[1], bytes.constData() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
-        _exit(0);
-    }
-    close(fds[1]);
-    QByteArray received;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
-        received.append(buffer, n);
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return QString::fromUtf8(received);
-}
-
-#if __has_include("Main.h")
+#include "enginesupport.h"
 
 #include "Er_v.h"
 #include "Login.h"
@@ -177,9 +94,21 @@ inline QMessageBox* visibleMessageBox()
     return nullptr;
 }
 
+// Answers a box that a failed check left open: with its No or OK, whichever it has.
+inline void dismissAfterAFailure(QMessageBox* box)
+{
+    if (!QTest::currentTestFailed() || !box->isVisible())
+        return;
+    for (auto button : {QMessageBox::No, QMessageBox::Ok})
+        if (QAbstractButton* b = box->button(button)) {
+            b->click();
+            return;
+        }
+}
+
 // Runs `answer` on each message box as it appears, while `during` runs, up to `limit` boxes (so that
 // an outer call leaves later boxes to an inner one); returns the texts of the boxes seen, each as
-// "caption|text".
+// "caption|text". A box that `answer` leaves open because a check in it failed is dismissed.
 inline QStringList answeringBoxes(const std::function<void()>& during,
                                   const std::function<void(QMessageBox*)>& answer, int limit = 100)
 {
@@ -192,7 +121,10 @@ inline QStringList answeringBoxes(const std::function<void()>& during,
             seen << box->windowTitle() + u'|' + box->text();
             if (seen.size() >= limit)
                 poll.stop();
-            QTimer::singleShot(0, box, [box, answer] { answer(box); });
+            QTimer::singleShot(0, box, [box, answer] {
+                answer(box);
+                dismissAfterAFailure(box);
+            });
         }
     });
     poll.start();
@@ -201,7 +133,8 @@ inline QStringList answeringBoxes(const std::function<void()>& during,
 }
 
 // Runs `step` once, as soon as `form` is on screen in a modal run (for code that would otherwise wait
-// inside the run).
+// inside the run). If a check in `step` failed, the run is ended (the window hidden, no close handler
+// run), so that the test goes on to report the failure.
 inline void whenModal(TForm* form, std::function<void()> step)
 {
     auto* poll = new QTimer(form);
@@ -211,33 +144,52 @@ inline void whenModal(TForm* form, std::function<void()> step)
             poll->stop();
             poll->deleteLater();
             step();
+            if (QTest::currentTestFailed() && form->inModalRun()) {
+                form->hide();
+                form->endModalRun();
+            }
         }
     });
     poll->start();
 }
 
-inline void press(QMessageBox* box, QMessageBox::StandardButton button);
+inline void press(QMessageBox* box, QMessageBox::StandardButton button)
+{
+    box->button(button)->click();
+}
+
+// The pupil most tests take the test as.
+inline const QString TestSurname = QStringLiteral("Шевченко");
+inline const QString TestGivenName = QStringLiteral("Тарас");
+
+// Shows the login window with the test pupil's name in its fields.
+inline void fillInTheTestPupil()
+{
+    logi->show();
+    logi->Edit1->setText(TestSurname);
+    logi->Edit2->setText(TestGivenName);
+}
+
+// Starts the test with the login window's button and dismisses the greeting; returns once the test
+// window has closed.
+inline void startFromLogin()
+{
+    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
+}
 
 // Fills the login window (unless it holds a name already) and opens the test window; `inside` runs
 // while it is on screen, and the test window is closed afterwards if still open.
 inline void startTest(const std::function<void()>& inside)
 {
+    if (logi->Edit1->text().isEmpty())
+        fillInTheTestPupil();
     logi->show();
-    if (logi->Edit1->text().isEmpty()) {
-        logi->Edit1->setText(QStringLiteral("Шевченко"));
-        logi->Edit2->setText(QStringLiteral("Тарас"));
-    }
     whenModal(test, [inside] {
         inside();
         if (test->isVisible())
             test->close();
     });
-    answeringBoxes([] { logi->BitBtn2->click(); }, [](QMessageBox* box) { press(box, QMessageBox::Ok); }, 1);
-}
-
-inline void press(QMessageBox* box, QMessageBox::StandardButton button)
-{
-    box->button(button)->click();
+    startFromLogin();
 }
 
 // Types text into a line edit key by key; QTest::keyClicks cannot send Cyrillic.
@@ -256,5 +208,3 @@ inline void typeInto(QWidget* edit, const QString& text)
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         return QTest::qExec(&tc, argc, argv);                                                                \
     }
-
-#endif

@@ -1,0 +1,87 @@
+#pragma once
+
+// What the engine tests share: reading and writing report files, running a writer in a child process,
+// and the seam through which tests set the engine's state. The window tests add windowsupport.h.
+
+#include "countdown.h"
+#include "quizerror.h"
+#include "report.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QString>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// The one way tests change the engine's state other than through its commands.
+struct TEngineSeam {
+    static void setSecondsLeft(TCountdown& countdown, int seconds) { countdown.left = seconds; }
+};
+
+// Waits until a running timer has at most `msLeft` milliseconds left of its period, without running the
+// event loop, so that the timer cannot fire meanwhile. Then a restart would show as more time left.
+// False if that takes longer than a generous minute.
+inline bool waitForTimeLeft(const QTimer& timer, int msLeft)
+{
+    const QDeadlineTimer ceiling(60'000);
+    while (timer.remainingTime() > msLeft) {
+        if (ceiling.hasExpired())
+            return false;
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The bytes of a file; a missing file reads as empty.
+inline QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes a report and returns the error message, or an empty string when it was written.
+inline QString writeError(const QString& fileName, const QByteArray& bytes)
+{
+    try {
+        Report::write(fileName, bytes);
+    } catch (const TQuizError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Runs `body` in a child process (where it may change limits or rights of its own) and returns what it
+// returned, passed back through a pipe.
+inline QString inChild(const std::function<QString()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return QStringLiteral("<no pipe>");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const QByteArray bytes = body().toUtf8();
+        for (qsizetype done = 0; done < bytes.size();) {
+            const auto n = ::write(fds[1], bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray received;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        received.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return QString::fromUtf8(received);
+}
