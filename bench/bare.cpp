@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the program's start-up time and memory: a bare Qt Widgets program showing one empty
 // window the size of the login window.
 

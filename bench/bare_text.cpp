@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fair yardstick for the program's start-up time and memory: a bare Qt Widgets program whose one
 // window, the size of the login window, draws text in the login window's three faces through the
 // program's face mapping, so that it pays the font system's start and the font files as the login

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Accuracy of the test window's countdown: the program's four windows on the current display, the
 // pupil's name filled in and the countdown started as the start button does; each tick of Timer1 is
 // timestamped. Tick k is due k seconds after the start.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and peak memory of programs on the current X display.
 //
 // Usage: bench_startup RUNS SETTLE_MS PROGRAM...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Storyquiz: a pupil types a name in the login window (logi), answers twelve questions in the test
 // window (test) under a five-minute countdown, and sees the results (succ) or, if time runs out, the
 // failure window (error_v), which ends the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What the results window shows for a score of 0 … the number of questions: the pie, the two counts and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Unusual names, typed or pasted into the login window, through a whole test to the saved report.
 //
 // A line edit keeps whatever is pasted into it, line breaks and tabs included (it shows a line break

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The date and time where the windows write them, the status bar's clock and the report's last line,
 // run under a pinned locale (LANG and LC_ALL, which Qt reads whether or not the system has that locale
 // installed). The shapes expected here are written out for each locale, not taken from the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small controls the windows are built from.
 
 #include "windowsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report on a disk that says no: whatever goes wrong, the file holds either the whole earlier report
 // or the whole new one, and the pupil is told exactly "Cannot create file <name>" or "Stream write error".
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal runs and the close rules of the program's windows.
 
 #include "windowsupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A random pupil: long seeded sequences of everything a pupil can do in the four windows, driven one
 // step at a time by a timer that looks at what is on screen, with the program's invariants checked
 // after every step. Set STORYQUIZ_SEED to replay one seed.

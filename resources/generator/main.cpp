@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the StoryQuiz pictures: the login window pencil, the round
 // navigation buttons of the test window, the small push-button glyphs and
 // the application icon.

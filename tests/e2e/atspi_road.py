@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A pupil's road through the program as a screen reader sees it: everything is found, read and done
 over the accessibility bus (AT-SPI), by role and name, with no screen coordinates and no keyboard or
 mouse events. Started by screen-reader-road with the program's process id and its window titles.

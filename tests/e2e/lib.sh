@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end helpers: run the built program on a private Xvfb display under openbox and drive it with
 # xdotool as a pupil would. Sourced by the test scripts; each script calls e2e_begin first.
 #

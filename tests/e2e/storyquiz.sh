@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program's windows as the end-to-end tests see them: titles, where the pupil clicks, and the
 # pupil's usual moves. Sourced after lib.sh and e2e_begin.
 # shellcheck shell=bash disable=SC2034 # the names are used by the test scripts
