@@ -148,9 +148,7 @@ void Ttest::Timer1Timer()
 
 void Ttest::Timer2Timer()
 {
-    const QTime time = QTime::currentTime();
-    const QDate date = QDate::currentDate();
-    StatusBar1->setPanelText(2, clockPanelText({clockPatterns.dateText(date), clockPatterns.timeText(time)}));
+    StatusBar1->setPanelText(2, clockPanelText(clockPatterns.now()));
 }
 
 void Ttest::Image1Click()

@@ -148,12 +148,9 @@ void Tsucc::saveReport()
     if (chosen.isEmpty())
         return;
     lastChosenName = chosen;
-    const QLocale locale = QLocale::system();
-    const auto patterns = TClockPatterns::fromLocale(locale);
-    const QTime time = QTime::currentTime(); // the clock is read for the time first
-    const QDate date = QDate::currentDate();
-    const TReportFields fields{logi->Edit1->text(), logi->Edit2->text(),     Label5->text(),
-                               Label6->text(),      patterns.dateText(date), patterns.timeText(time)};
+    const TClockTexts now = TClockPatterns::fromLocale(QLocale::system()).now();
+    const TReportFields fields{logi->Edit1->text(), logi->Edit2->text(), Label5->text(),
+                               Label6->text(),      now.date,            now.time};
     Report::write(Report::fileName(chosen), Report::compose(fields));
 }
 
