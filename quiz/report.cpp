@@ -17,8 +17,14 @@ namespace Report {
 
 QByteArray toWindows1251(const QString& text)
 {
+    // A letter typed as a base and a combining mark (и and a breve for й) is the one letter the code page
+    // holds. The Ukrainian keyboard's apostrophe, U+02BC, is written as the typographic one the program's
+    // own texts use, and a combining acute, a stress mark, is left out.
+    QString letters = text.normalized(QString::NormalizationForm_C);
+    letters.replace(QChar(0x02BC), QChar(0x2019));
+    letters.remove(QChar(0x0301));
     // UTF-32 input lets an unconvertible character be stepped over whole, whatever its UTF-8 length.
-    QList<uint> codePoints = text.toUcs4();
+    QList<uint> codePoints = letters.toUcs4();
     const std::unique_ptr<void, decltype(&iconv_close)> cd(
         iconv_open("WINDOWS-1251", Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-32LE" : "UTF-32BE"), iconv_close);
     if (cd.get() == reinterpret_cast<iconv_t>(-1))

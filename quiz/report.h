@@ -16,7 +16,7 @@ struct TReportFields {
 
 namespace Report {
 
-// The lines in Windows-1251, each ended by CR LF; a character the code page lacks becomes "?".
+// The lines in Windows-1251 (as toWindows1251 writes them), each ended by CR LF.
 QByteArray compose(const TReportFields& fields);
 
 // The name the user chose gets ".rtf", even when it already ends in it.
@@ -26,6 +26,8 @@ QString fileName(const QString& chosenName);
 // Throws TQuizError with "Cannot create file <name>" or "Stream write error".
 void write(const QString& fileName, const QByteArray& bytes);
 
+// Letters composed first (Unicode NFC), U+02BC as the typographic apostrophe, a stress mark (combining
+// acute) left out; every other character the code page lacks becomes one "?".
 QByteArray toWindows1251(const QString& text);
 
 } // namespace Report
