@@ -10,8 +10,22 @@
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Some file systems (network shares, ext4 with delayed allocation) tell of a full disk only when the
+// bytes are flushed to it.
+bool reachedTheDisk(int fd)
+{
+    if (::fsync(fd) == 0)
+        return true;
+    return errno != ENOSPC && errno != EDQUOT && errno != EIO;
+}
+
+} // namespace
 
 namespace Report {
 
@@ -72,12 +86,16 @@ QString fileName(const QString& chosenName)
 
 void write(const QString& fileName, const QByteArray& bytes)
 {
-    // No direct-write fallback: writing in place could leave a cut-off report behind.
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // A shared class folder may let a pupil change a report but not create files beside it: there the
+    // report is written over the old one in place.
+    file.setDirectWriteFallback(true);
+    // Unbuffered, so that a full disk shows in write() itself: Qt 6.4's commit() would move a file whose
+    // buffered bytes failed to reach the disk over the earlier report all the same.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw TQuizError(u"Cannot create file "_s + fileName);
-    if (file.write(bytes) != bytes.size())
-        throw TQuizError(u"Stream write error"_s);
+    if (file.write(bytes) != bytes.size() || !reachedTheDisk(file.handle()))
+        throw TQuizError(u"Stream write error"_s); // the unfinished temporary file is removed
     if (!file.commit()) {
         // The name itself is first used when the finished file is moved into place.
         if (file.error() == QFileDevice::RenameError)

@@ -22,8 +22,10 @@ QByteArray compose(const TReportFields& fields);
 // The name the user chose gets ".rtf", even when it already ends in it.
 QString fileName(const QString& chosenName);
 
-// Replaces the file in one piece: it ends up either holding all of the bytes or as it was before.
-// Throws TQuizError with "Cannot create file <name>" or "Stream write error".
+// Replaces the file in one piece: it ends up either holding all of the bytes or as it was before. In a
+// folder where no file can be created but the existing one may be changed, writes over it in place
+// (where a failed write may leave it cut off). Throws TQuizError with "Cannot create file <name>" or
+// "Stream write error".
 void write(const QString& fileName, const QByteArray& bytes);
 
 // Letters composed first (Unicode NFC), U+02BC as the typographic apostrophe, a stress mark (combining

@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -196,33 +195,22 @@ private slots:
     }
 
     // A disk that fills up mid-write (here: a file-size limit in a child process) must leave the
-    // earlier report as it was.
+    // earlier report as it was. The new report is of the real size, which fits in Qt's write buffer.
     void writeFailureKeepsTheEarlierReport()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"report.rtf"_s);
         const QByteArray earlier = Report::compose(scoreSeven());
         Report::write(path, earlier);
-
-        int fds[2];
-        QVERIFY(pipe(fds) == 0);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
+        TReportFields other = scoreSeven();
+        other.surname = u"Коваль"_s;
+        const QString message = inChild([&] {
             signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{64, 64};
             setrlimit(RLIMIT_FSIZE, &limit);
-            const QByteArray message = writeError(path, QByteArray(100000, 'x')).toUtf8();
-            [[maybe_unused]] auto written = ::write(fds[1], message.constData(), message.size());
-            _exit(0);
-        }
-        close(fds[1]);
-        char buffer[256] = {};
-        const auto n = ::read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        QCOMPARE(QString::fromUtf8(buffer, n), u"Stream write error"_s);
+            return writeError(path, Report::compose(other));
+        });
+        QCOMPARE(message, u"Stream write error"_s);
         QCOMPARE(readFile(path), earlier);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.rtf"_s});
     }
