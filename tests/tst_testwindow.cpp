@@ -247,7 +247,8 @@ private slots:
                 u"%1 ms left before, %2 after plus the time since"_s.arg(timeLeftBefore).arg(timeLeftAfter)));
     }
 
-    // A pupil without a mouse: Tab to the options, Space, Tab on to "next question", Enter.
+    // A pupil without a mouse: Tab to the options, Space, Tab on to "next question", Enter, and Enter
+    // held down.
     void keyboardRoad()
     {
         Windows windows;
@@ -269,6 +270,19 @@ private slots:
             QTRY_COMPARE(test->attempt.current(), 2);
             QCOMPARE(test->attempt.score(), 0);                       // Б is wrong for question 1
             QCOMPARE(test->Radio1->accessibleName(), u"Яловичину"_s); // options are announced by their text
+
+            // Held down, Enter answers one question: its repeats, each coming once the press before
+            // has been let go of, as at the keyboard's pace, press nothing more.
+            QTest::keyPress(test->Image3, Qt::Key_Return);
+            QTRY_COMPARE(test->attempt.current(), 3);
+            for (int repeat = 0; repeat < 5; ++repeat) {
+                QTRY_VERIFY_WITH_TIMEOUT(!test->Image3->isDown(), 30'000);
+                QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(test->Image3, &again);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!test->Image3->isDown(), 30'000);
+            QTest::keyRelease(test->Image3, Qt::Key_Return);
+            QCOMPARE(test->attempt.current(), 3);
         });
     }
 
