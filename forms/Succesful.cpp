@@ -112,7 +112,6 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     BitBtn3->setGlyph(u"exit.png"_s);
 
     GroupBox3->setTitle(u" Правильні відповіді "_s);
-    Memo1->setPlainText(correctAnswersList().join(u'\n'));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap instead
 
@@ -159,18 +158,26 @@ void Tsucc::BitBtn1Click()
     saveReport();
 }
 
-// Only the width changes; the left edge and the height stay.
+// Only the width changes; the left edge and the height stay, unless the wider window would reach past
+// the screen's edge.
 void Tsucc::BitBtn2Click()
 {
     detailsShown = detailsShown == 1 ? 0 : 1;
     const int outerWidth = detailsShown == 1 ? WideWidth : NarrowWidth;
     setFixedSize(outerWidth - FrameWidth, height());
+    keepInsideScreen(); // on a small or scaled screen the folded-out answers must stay in sight
 }
 
 void Tsucc::BitBtn3Click()
 {
     test->show();
     close();
+}
+
+// The list can be typed into; whatever a pupil typed there is gone for the next one.
+void Tsucc::FormShow()
+{
+    Memo1->setPlainText(correctAnswersList().join(u'\n'));
 }
 
 void Tsucc::FormClose()

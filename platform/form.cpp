@@ -44,6 +44,19 @@ void TForm::setPlacement(Placement where, QPoint position)
         move(position);
 }
 
+void TForm::keepInsideScreen()
+{
+    const QScreen* s = screen();
+    if (!s || !isVisible())
+        return;
+    const QRect room = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int dx = std::max(std::min(0, room.right() - frame.right()), room.left() - frame.left());
+    const int dy = std::max(std::min(0, room.bottom() - frame.bottom()), room.top() - frame.top());
+    if (dx != 0 || dy != 0)
+        move(pos() + QPoint(dx, dy));
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
     if (!placed && placement == Placement::DesktopCenter) {
@@ -53,6 +66,7 @@ void TForm::showEvent(QShowEvent* event)
             move(s->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
         }
     }
+    guarded([this] { FormShow(); });
     QWidget::showEvent(event);
 }
 
