@@ -256,6 +256,11 @@ void Ttest::setCountdownText(const QString& text)
     Label1->setText(text);
 }
 
+bool Ttest::onScreen() const
+{
+    return isVisible();
+}
+
 bool Ttest::askYesNo(const QString& text, const QString& caption)
 {
     return Dialogs::askYesNo(text, caption);

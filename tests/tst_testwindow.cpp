@@ -247,6 +247,56 @@ private slots:
                 u"%1 ms left before, %2 after plus the time since"_s.arg(timeLeftBefore).arg(timeLeftAfter)));
     }
 
+    // The Yes/No boxes leave the test window usable, so the window can go while one is open: the pupil
+    // changes pupil or closes the window. A Yes given after that changes nothing: no countdown starts
+    // under the login window, no attempt is reset. (Under the results window the box is blocked, and
+    // by the time it takes input again the test window is back.)
+    void aYesAfterTheWindowHasGoneChangesNothing_data()
+    {
+        QTest::addColumn<bool>("askedToChangePupil"); // else asked to retake
+        QTest::addColumn<bool>("goneByPupilChange");  // else by the close box
+        QTest::newRow("retake, then a pupil change") << false << true;
+        QTest::newRow("retake, then the close box") << false << false;
+        QTest::newRow("pupil change, then the close box") << true << false;
+    }
+    void aYesAfterTheWindowHasGoneChangesNothing()
+    {
+        QFETCH(bool, askedToChangePupil);
+        QFETCH(bool, goneByPupilChange);
+        Windows windows;
+        // What a late Yes could change; nothing else changes it after that Yes here.
+        const auto state = [] {
+            return QStringList{QString::number(test->attempt.current()), QString::number(test->attempt.score()),
+                               QString::number(test->attempt.finished()),
+                               QString::number(test->countdown.running()),
+                               QString::number(test->countdown.secondsLeft()),
+                               QString::number(test->progress->progress())};
+        };
+        test->Timer1->setInterval(24h); // no tick of its own comes during the test
+        QStringList atTheYes;
+        int boxesSeen = 0;
+        startTest([&] {
+            test->Image3->click(); // question 1 answered right
+            test->Image3->click();
+            answeringBoxes([&] { (askedToChangePupil ? test->Image1 : test->Image2)->click(); },
+                           [&](QMessageBox* box) {
+                               if (++boxesSeen > 1) { // the pupil change that takes the window away
+                                   press(box, QMessageBox::Yes);
+                                   return;
+                               }
+                               if (goneByPupilChange)
+                                   test->Image1->click();
+                               else
+                                   test->close();
+                               atTheYes = state();
+                               press(box, QMessageBox::Yes); // taken once this callback has returned
+                           });
+        });
+        QVERIFY(!atTheYes.isEmpty());
+        QCOMPARE(state(), atTheYes);
+        QVERIFY(!test->isVisible());
+    }
+
     // A pupil without a mouse: Tab to the options, Space, Tab on to "next question", Enter, and Enter
     // held down.
     void keyboardRoad()
