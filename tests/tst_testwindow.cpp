@@ -41,6 +41,39 @@ private slots:
         QVERIFY(test->Timer2->isActive()); // the clock runs from creation, the window hidden
     }
 
+    // The four timers of the windows tick at the designed pace, repeating: the countdown and the clock
+    // every second, the failure text's two colours every half second each.
+    void designTimings_data()
+    {
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("runsFromCreation");
+        QTest::newRow("countdown") << u"test.Timer1"_s << 1000 << false;
+        QTest::newRow("clock") << u"test.Timer2"_s << 1000 << true;
+        QTest::newRow("failure text black") << u"error_v.Timer1"_s << 500 << true;
+        QTest::newRow("failure text red") << u"error_v.Timer2"_s << 500 << true;
+    }
+    void designTimings()
+    {
+        QFETCH(QString, timer);
+        QFETCH(int, interval);
+        QFETCH(bool, runsFromCreation);
+        Windows windows;
+        const QHash<QString, QTimer*> timers{{u"test.Timer1"_s, test->Timer1},
+                                             {u"test.Timer2"_s, test->Timer2},
+                                             {u"error_v.Timer1"_s, error_v->Timer1},
+                                             {u"error_v.Timer2"_s, error_v->Timer2}};
+        QTimer* t = timers.value(timer);
+        QCOMPARE(t->interval(), interval);
+        QVERIFY(!t->isSingleShot());
+        QCOMPARE(t->isActive(), runsFromCreation);
+        QCOMPARE(t->timerType(), Qt::PreciseTimer);
+        if (!runsFromCreation) { // the countdown runs once the pupil starts
+            startTest([&] { QCOMPARE(t->interval(), interval); });
+            QVERIFY(t->isActive());
+        }
+    }
+
     void clickingAnOptionTextSelectsIt_data()
     {
         QTest::addColumn<int>("option");
