@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "guard.h"
+#include "palette.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    setPalette(Palette::design()); // not the desktop's scheme: a dark one would hide the designed texts
     if (auto* app = TApplication::instance(); app && !app->mainForm())
         app->setMainForm(this);
 }
