@@ -70,7 +70,7 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
     setLook(StaticText1, designFont(u"Times New Roman"_s, 24, true), Palette::navy);
 
     const QList<QLabel*> letters{Label3, Label4, Label5};
-    const QStringList letterTexts{u"A)"_s, u"Б)"_s, u"В)"_s};
+    const QStringList letterTexts{u"A)"_s, u"Б)"_s, u"В)"_s}; // Latin A, Cyrillic Б and В, as designed
     const QList<TStaticText*> optionTexts{RadioButton1, RadioButton2, RadioButton3};
     const QStringList designTexts{u"а відповідь"_s, u"б відповідь"_s, u"в відповідь"_s};
     for (int i = 0; i < 3; ++i) {

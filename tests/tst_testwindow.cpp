@@ -41,6 +41,24 @@ private slots:
         QVERIFY(test->Timer2->isActive()); // the clock runs from creation, the window hidden
     }
 
+    // The option letters as designed: the first is a Latin A (U+0041), not the Cyrillic А (U+0410) it
+    // looks like; the other two are Cyrillic.
+    void optionLetters_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("A), Latin") << 1 << u"\u0041)"_s;
+        QTest::newRow("Б), Cyrillic") << 2 << u"\u0411)"_s;
+        QTest::newRow("В), Cyrillic") << 3 << u"\u0412)"_s;
+    }
+    void optionLetters()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, letter);
+        Windows windows;
+        QCOMPARE(QList<QLabel*>({test->Label3, test->Label4, test->Label5})[option - 1]->text(), letter);
+    }
+
     // The four timers of the windows tick at the designed pace, repeating: the countdown and the clock
     // every second, the failure text's two colours every half second each.
     void designTimings_data()
