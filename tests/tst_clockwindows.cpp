@@ -92,8 +92,7 @@ private slots:
     {
         Windows windows;
         QTemporaryDir dir;
-        logi->Edit1->setText(u"Шевченко"_s);
-        logi->Edit2->setText(u"Тарас"_s);
+        fillInTheTestPupil();
         succ->showResult(7);
         const QString chosen = dir.filePath(u"звіт"_s);
         succ->SaveDialog1 = [&](const QString&) { return chosen; };

@@ -164,8 +164,7 @@ private slots:
     {
         Windows windows;
         QTemporaryDir dir;
-        logi->Edit1->setText(u"Шевченко"_s);
-        logi->Edit2->setText(u"Тарас"_s);
+        fillInTheTestPupil();
         succ->showResult(7);
         QStringList lastNames;
         const QString chosen = dir.filePath(u"звіт.rtf"_s);
