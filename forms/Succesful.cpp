@@ -87,9 +87,9 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     setLook(Label7, countFont, Palette::green);
     Label8->setText(u"12"_s);
     const QList<QLabel*> gradeLabels{Label8, Label9, Label10, Label11};
-    const QStringList words{u"балів"_s, u"бала"_s, u"бал"_s};
+    const GradeWord words[]{GradeWord::Baliv, GradeWord::Bala, GradeWord::Bal};
     for (int i = 0; i < 3; ++i)
-        gradeLabels[i + 1]->setText(words[i]);
+        gradeLabels[i + 1]->setText(gradeWordText(words[i]));
     for (QLabel* label : gradeLabels) {
         setLook(label, countFont, Palette::red);
         label->adjustSize();
