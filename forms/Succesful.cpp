@@ -3,6 +3,7 @@
 
 #include "Login.h"
 #include "Main.h"
+#include "classfolder.h"
 #include "clock.h"
 #include "controls.h"
 #include "correctanswers.h"
@@ -14,6 +15,7 @@
 #include "questionbank.h"
 #include "report.h"
 #include "result.h"
+#include "texts.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -27,9 +29,9 @@ Tsucc* succ = nullptr;
 
 namespace {
 
-QString askReportName(const QString& lastName)
+QString askReportName(const QString& offeredName)
 {
-    return QFileDialog::getSaveFileName(nullptr, QString(), lastName, QString(), nullptr,
+    return QFileDialog::getSaveFileName(nullptr, QString(), offeredName, QString(), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
@@ -142,12 +144,26 @@ void Tsucc::showResult(int score)
         label->adjustSize();
 }
 
+// The name chosen last time; with a class folder set, each pupil's first report is offered there under
+// the pupil's name instead, so that pupils taking turns at one machine do not overwrite each other.
+QString Tsucc::offeredReportName() const
+{
+    const QString pupil = Texts::pupil(logi->Edit1->text(), logi->Edit2->text());
+    if (!lastChosenName.isEmpty() && pupil == lastChosenPupil)
+        return lastChosenName;
+    const QString folder = ClassFolder::path();
+    if (folder.isEmpty())
+        return lastChosenName;
+    return ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text());
+}
+
 void Tsucc::saveReport()
 {
-    const QString chosen = SaveDialog1(lastChosenName);
+    const QString chosen = SaveDialog1(offeredReportName());
     if (chosen.isEmpty())
         return;
     lastChosenName = chosen;
+    lastChosenPupil = Texts::pupil(logi->Edit1->text(), logi->Edit2->text());
     const QLocale locale = QLocale::system();
     const auto patterns = TClockPatterns::fromLocale(locale);
     const QTime time = QTime::currentTime(); // the clock is read for the time first
