@@ -55,6 +55,19 @@ struct Layout {
     QRectF slotRect(int grade) const { return {plot.left() + slot * grade, plot.top(), slot, plot.height()}; }
 };
 
+// The numbers shrink, down to two thirds, where two digits would not fit under a bar.
+QFont numbersFont(const QRectF& area, const QFont& font, const QPaintDevice* device)
+{
+    const QFontMetricsF metrics(font, device);
+    const qreal slot = (area.width() - metrics.height()) / Grades;
+    const qreal widest = metrics.horizontalAdvance(u"12"_s);
+    if (widest <= slot * 0.85)
+        return font;
+    QFont small = font;
+    small.setPointSizeF(font.pointSizeF() * std::max(2.0 / 3, slot * 0.85 / widest));
+    return small;
+}
+
 // The rectangle moved to whole pixels of the device it is painted on (the screen's at its scale, or the
 // printer's), so that no edge is smeared over two pixels.
 QRectF onDevicePixels(const QPainter& painter, const QRectF& rect)
@@ -86,7 +99,8 @@ void TGradeChart::setCounts(const Counts& counts, const QString& description)
 
 QRectF TGradeChart::barRect(int grade) const
 {
-    const Layout layout(QRectF(rect()), pupils, QFontMetricsF(font()));
+    const QRectF area(rect());
+    const Layout layout(area, pupils, QFontMetricsF(numbersFont(area, font(), this), this));
     return layout.bar(grade, pupils[grade]);
 }
 
@@ -94,8 +108,9 @@ void TGradeChart::paint(QPainter& painter, const QRectF& area, const Counts& cou
                         const QColor& textColor)
 {
     painter.save();
-    painter.setFont(font);
-    const QFontMetricsF metrics(font, painter.device());
+    const QFont small = numbersFont(area, font, painter.device());
+    painter.setFont(small);
+    const QFontMetricsF metrics(small, painter.device());
     const Layout layout(area, counts, metrics);
 
     painter.setPen(textColor);

@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -180,8 +181,13 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     connect(shown, &QAbstractItemModel::layoutChanged, &summaryDue, qOverload<>(&QTimer::start));
     connect(shown, &QAbstractItemModel::dataChanged, &summaryDue, qOverload<>(&QTimer::start));
 
-    if (!restoreGeometry(Settings().value(u"geometry"_s).toByteArray()))
-        resize(fontMetrics().averageCharWidth() * 150, fontMetrics().height() * 40);
+    const int line = fontMetrics().height();
+    if (!restoreGeometry(Settings().value(u"geometry"_s).toByteArray())) {
+        const QSize wanted(fontMetrics().averageCharWidth() * 200, line * 46);
+        resize(wanted.boundedTo(screen()->availableSize() * 9 / 10));
+    }
+    across->setSizes({width() * 3 / 5, width() * 2 / 5});
+    down->setSizes({line * 36, line * 7});
     showSummary();
     showState();
 }
