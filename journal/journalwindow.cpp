@@ -54,6 +54,13 @@ struct Settings : QSettings {
     Settings() : QSettings(u"storyquiz"_s, u"storyquiz-journal"_s) {}
 };
 
+// The folder as the teacher knows it, the home folder as "~".
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
+}
+
 // The name chosen in a save dialog, with the extension added if the teacher left it out.
 QString withSuffix(const QString& name, const QString& suffix)
 {
@@ -246,7 +253,7 @@ void TJournalWindow::openFolder(const QString& path)
     model->reset(reports.files().values());
     if (model->rowCount() > 0)
         view->resizeColumnsToContents();
-    folderLabel->setText(u"Папка: "_s + QDir::toNativeSeparators(reports.folder()));
+    folderLabel->setText(u"Папка: "_s + shownPath(reports.folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(reports.folder()));
     setWindowTitle(title() + u" — "_s + QFileInfo(reports.folder()).fileName());
     showUnread();
