@@ -201,6 +201,11 @@ TJournalWindow::TJournalWindow(QWidget* parent)
 
 TJournalWindow::~TJournalWindow() = default;
 
+QString TJournalWindow::lastFolder()
+{
+    return Settings().value(u"folder"_s).toString();
+}
+
 void TJournalWindow::createActions()
 {
     QMenu* file = menuBar()->addMenu(u"&Файл"_s);

@@ -31,6 +31,9 @@ public:
     explicit TJournalWindow(QWidget* parent = nullptr);
     ~TJournalWindow() override;
 
+    // The folder shown last, remembered in the journal's settings; empty the first time.
+    static QString lastFolder();
+
     // Reads the folder (and, when ticked, its subfolders), shows it and keeps watching it.
     void openFolder(const QString& folder);
     QString folder() const { return reports.folder(); }

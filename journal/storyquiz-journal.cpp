@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
-#include <QSettings>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -50,7 +49,7 @@ int main(int argc, char** argv)
     window.setAlwaysReread(parser.isSet(poll));
     QString folder = parser.positionalArguments().value(0);
     if (folder.isEmpty())
-        folder = QSettings(u"storyquiz"_s, u"storyquiz-journal"_s).value(u"folder"_s).toString();
+        folder = TJournalWindow::lastFolder();
     if (folder.isEmpty())
         folder = ClassFolder::path();
     if (!folder.isEmpty())

@@ -142,12 +142,18 @@ QString fromWindows1251(QByteArrayView bytes)
     return text;
 }
 
-// The program writes Windows-1251; an editor may have saved the report again as UTF-8. Text that is
-// valid UTF-8 and not plain ASCII is taken for UTF-8: Windows-1251 Cyrillic is almost never valid UTF-8.
+// The program writes Windows-1251; an editor may have saved the report again as UTF-8, or UTF-16 with a
+// byte-order mark. Text that is valid UTF-8 and not plain ASCII is taken for UTF-8: Windows-1251
+// Cyrillic is almost never valid UTF-8.
 QString decoded(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.sliced(3));
+    // Windows Notepad's "Unicode": UTF-16 behind its byte-order mark.
+    for (const auto& [mark, encoding] :
+         {std::pair{"\xFF\xFE", QStringDecoder::Utf16LE}, std::pair{"\xFE\xFF", QStringDecoder::Utf16BE}})
+        if (bytes.startsWith(mark))
+            return QStringDecoder(encoding)(bytes.sliced(2));
     if (std::any_of(bytes.begin(), bytes.end(),
                     [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
         QStringDecoder utf8(QStringDecoder::Utf8);

@@ -52,7 +52,7 @@ struct TReadResult {
 inline constexpr qint64 MaxFileSize = 128 * 1024;
 
 // Reads the lines as written here, or re-saved by an editor: Windows-1251 or UTF-8 (with or without a
-// byte-order mark), lines ended by CR LF, LF or CR.
+// byte-order mark) or UTF-16 (with one), lines ended by CR LF, LF or CR.
 TReadResult parse(const QByteArray& bytes);
 
 // The file at the path, read without ever blocking and up to MaxFileSize bytes.

@@ -5,6 +5,7 @@
 #include "writtenmoment.h"
 
 #include <QDir>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,6 +152,11 @@ private slots:
         QTest::newRow("UTF-8") << fixtureInUtf8("\r\n");
         QTest::newRow("UTF-8, LF") << fixtureInUtf8("\n");
         QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + fixtureInUtf8("\n");
+        const QString text = QString::fromUtf8(fixtureInUtf8("\r\n"));
+        QTest::newRow("UTF-16, little-endian, with its mark")
+            << "\xFF\xFE" + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(text));
+        QTest::newRow("UTF-16, big-endian, with its mark")
+            << "\xFE\xFF" + QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(text));
         QTest::newRow("spaces left at the line ends") << replaced(fixture(), "\r\n", "  \r\n");
         QTest::newRow("an empty line added at the end") << fixture() + "\r\n";
         QTest::newRow("cut between CR and LF of the last line") << fixture().chopped(1);
