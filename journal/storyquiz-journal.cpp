@@ -41,7 +41,7 @@ int main(int argc, char** argv)
         u"Перечитувати папку щосекунди, а не чекати на повідомлення про зміни (для спільних папок, "
         u"які про зміни не повідомляють)."_s);
     parser.addOption(poll);
-    parser.addPositionalArgument(u"папка"_s, u"Папка зі звітами; без неї — остання відкрита."_s,
+    parser.addPositionalArgument(u"папка"_s, u"Папка зі звітами; без неї — остання відкрита або папка класу."_s,
                                  u"[папка]"_s);
     parser.process(app);
 
