@@ -4,7 +4,6 @@
 #include "Main.h"
 #include "accessibility.h"
 #include "controls.h"
-#include "dialogs.h"
 #include "fonts.h"
 #include "guard.h"
 #include "layout.h"
@@ -118,10 +117,7 @@ void Tlogi::BitBtn1Click()
 void Tlogi::BitBtn2Click()
 {
     test->setWindowTitle(Texts::testCaption(Edit1->text(), Edit2->text()));
-    // The attempt may go on where a closed test window left it, so name the question on screen.
-    test->setStatusText(test->attempt.statusText());
     hide();
-    Dialogs::information(Texts::greeting(Edit1->text(), Edit2->text()));
     test->attempt.start();
     test->showModal();
 }

@@ -70,7 +70,7 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
     setLook(StaticText1, designFont(u"Times New Roman"_s, 24, true), Palette::navy);
 
     const QList<QLabel*> letters{Label3, Label4, Label5};
-    const QStringList letterTexts{u"A)"_s, u"Б)"_s, u"В)"_s};
+    const QStringList letterTexts{u"A)"_s, u"Б)"_s, u"В)"_s}; // Latin A, Cyrillic Б and В, as designed
     const QList<TStaticText*> optionTexts{RadioButton1, RadioButton2, RadioButton3};
     const QStringList designTexts{u"а відповідь"_s, u"б відповідь"_s, u"в відповідь"_s};
     for (int i = 0; i < 3; ++i) {
@@ -148,9 +148,7 @@ void Ttest::Timer1Timer()
 
 void Ttest::Timer2Timer()
 {
-    const QTime time = QTime::currentTime();
-    const QDate date = QDate::currentDate();
-    StatusBar1->setPanelText(2, clockPanelText({clockPatterns.dateText(date), clockPatterns.timeText(time)}));
+    StatusBar1->setPanelText(2, clockPanelText(clockPatterns.now()));
 }
 
 void Ttest::Image1Click()
@@ -256,6 +254,11 @@ void Ttest::setQuestionGroupVisible(bool visible)
 void Ttest::setCountdownText(const QString& text)
 {
     Label1->setText(text);
+}
+
+bool Ttest::onScreen() const
+{
+    return isVisible();
 }
 
 bool Ttest::askYesNo(const QString& text, const QString& caption)

@@ -29,9 +29,13 @@ public:
     TGauge* progress;
     QGroupBox* GroupBox1;
     TStaticText* StaticText1;
+    // The option letters "A)", "Б)", "В)". The first is a Latin A on purpose, as the design has it; it
+    // looks the same as the Cyrillic А beside the other two.
     QLabel* Label3;
     QLabel* Label4;
     QLabel* Label5;
+    // The names are the design's and look swapped: Radio1..3 are the caption-less radio buttons that hold
+    // the choice, RadioButton1..3 the option texts beside them, which select their radio when clicked.
     QRadioButton* Radio1;
     QRadioButton* Radio2;
     QRadioButton* Radio3;
@@ -70,6 +74,7 @@ public:
     void setStatusText(const QString& text) override;
     void setQuestionGroupVisible(bool visible) override;
     void setCountdownText(const QString& text) override;
+    bool onScreen() const override;
     bool askYesNo(const QString& text, const QString& caption) override;
     void inform(const QString& text) override;
     void startCountdown() override;

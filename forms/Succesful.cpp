@@ -114,7 +114,6 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     BitBtn3->setGlyph(u"exit.png"_s);
 
     GroupBox3->setTitle(u" Правильні відповіді "_s);
-    Memo1->setPlainText(correctAnswersList().join(u'\n'));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap instead
 
@@ -164,12 +163,9 @@ void Tsucc::saveReport()
         return;
     lastChosenName = chosen;
     lastChosenPupil = Texts::pupil(logi->Edit1->text(), logi->Edit2->text());
-    const QLocale locale = QLocale::system();
-    const auto patterns = TClockPatterns::fromLocale(locale);
-    const QTime time = QTime::currentTime(); // the clock is read for the time first
-    const QDate date = QDate::currentDate();
-    const TReportFields fields{logi->Edit1->text(), logi->Edit2->text(),     Label5->text(),
-                               Label6->text(),      patterns.dateText(date), patterns.timeText(time)};
+    const TClockTexts now = TClockPatterns::fromLocale(QLocale::system()).now();
+    const TReportFields fields{logi->Edit1->text(), logi->Edit2->text(), Label5->text(),
+                               Label6->text(),      now.date,            now.time};
     Report::write(Report::fileName(chosen), Report::compose(fields));
 }
 
@@ -178,18 +174,26 @@ void Tsucc::BitBtn1Click()
     saveReport();
 }
 
-// Only the width changes; the left edge and the height stay.
+// Only the width changes; the left edge and the height stay, unless the wider window would reach past
+// the screen's edge.
 void Tsucc::BitBtn2Click()
 {
     detailsShown = detailsShown == 1 ? 0 : 1;
     const int outerWidth = detailsShown == 1 ? WideWidth : NarrowWidth;
     setFixedSize(outerWidth - FrameWidth, height());
+    keepInsideScreen(); // on a small or scaled screen the folded-out answers must stay in sight
 }
 
 void Tsucc::BitBtn3Click()
 {
     test->show();
     close();
+}
+
+// The list can be typed into; whatever a pupil typed there is gone for the next one.
+void Tsucc::FormShow()
+{
+    Memo1->setPlainText(correctAnswersList().join(u'\n'));
 }
 
 void Tsucc::FormClose()

@@ -60,6 +60,7 @@ public:
     static constexpr int FrameWidth = 8;
 
 protected:
+    void FormShow() override;
     void FormClose() override;
 
 private:

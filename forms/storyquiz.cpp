@@ -9,36 +9,18 @@
 
 #include "Login.h"
 #include "application.h"
-#include "dialogs.h"
+#include "guard.h"
 #include "program.h"
 
 #include <QTimer>
 
-#include <exception>
-#include <functional>
-
-namespace {
-
 // An error while the windows are being created is shown in the error box; the program then ends.
-bool created(const std::function<void()>& create)
-{
-    try {
-        create();
-        return true;
-    } catch (const std::exception& error) {
-        Dialogs::error(QString::fromUtf8(error.what()));
-    }
-    return false;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.storyquiz.StoryQuiz"));
     TProgramWindows windows;
-    if (!created([&] {
+    if (!completed([&] {
             windows.createLogin();
             logi->show();
         }))
@@ -46,7 +28,7 @@ int main(int argc, char** argv)
     // The login window goes on screen without waiting for the other three. They are created, in
     // order, by the event loop's first call, before it takes any input from the pupil.
     QTimer::singleShot(0, &app, [&] {
-        if (!created([&] { windows.createOthers(); }))
+        if (!completed([&] { windows.createOthers(); }))
             QCoreApplication::exit(0);
     });
     app.exec();

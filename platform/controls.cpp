@@ -10,6 +10,21 @@
 
 #include <cmath>
 
+namespace {
+
+// Enter presses a focused picture or button as Space does: once however long it is held, so that a
+// pupil who leans on it does not skip questions. True if the key was Enter.
+bool clickedByEnter(QAbstractButton& button, const QKeyEvent& event)
+{
+    if (event.key() != Qt::Key_Return && event.key() != Qt::Key_Enter)
+        return false;
+    if (!event.isAutoRepeat())
+        button.animateClick();
+    return true;
+}
+
+} // namespace
+
 TImage::TImage(QWidget* parent) : QAbstractButton(parent)
 {
     setCursor(Qt::PointingHandCursor);
@@ -57,11 +72,8 @@ void TImage::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TImage::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!clickedByEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
@@ -163,11 +175,8 @@ const QPixmap& TBitBtn::shownGlyph() const
 
 void TBitBtn::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        animateClick();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
+    if (!clickedByEnter(*this, *event))
+        QAbstractButton::keyPressEvent(event);
 }
 
 void TBitBtn::paintEvent(QPaintEvent*)

@@ -4,8 +4,11 @@
 #include "application.h"
 
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QWindow>
 
 namespace {
@@ -32,6 +35,24 @@ protected:
     }
 };
 
+// Qt sizes a message box to its text alone, and the window manager cuts a caption longer than the
+// title bar down to "…". Reserves the caption's width in a bold face half as large again as the box's
+// (desktops set titles large and bold) and room for the title bar's icon, its three buttons and the
+// gaps between them.
+void makeRoomForTheCaption(QMessageBox& box)
+{
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(QFontInfo(box.font()).pixelSize() * 3 / 2);
+    const int buttons = 6 * box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + buttons;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 } // namespace
 
 namespace Dialogs {
@@ -42,6 +63,7 @@ void information(const QString& text)
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    makeRoomForTheCaption(box);
     box.exec();
 }
 
@@ -49,6 +71,7 @@ bool askYesNo(const QString& text, const QString& caption)
 {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTheCaption(box);
     box.setWindowModality(Qt::NonModal);
     OnlyButtonsAnswer filter;
     box.installEventFilter(&filter);
@@ -75,6 +98,7 @@ void error(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, TApplication::title(), errorText(message), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
+    makeRoomForTheCaption(box);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
 }

@@ -3,6 +3,7 @@
 
 #include "application.h"
 #include "guard.h"
+#include "palette.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,6 +13,7 @@
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window)
 {
+    setPalette(Palette::design()); // not the desktop's scheme: a dark one would hide the designed texts
     if (auto* app = TApplication::instance(); app && !app->mainForm())
         app->setMainForm(this);
 }
@@ -44,6 +46,19 @@ void TForm::setPlacement(Placement where, QPoint position)
         move(position);
 }
 
+void TForm::keepInsideScreen()
+{
+    const QScreen* s = screen();
+    if (!s || !isVisible())
+        return;
+    const QRect room = s->availableGeometry();
+    const QRect frame = frameGeometry();
+    const int dx = std::max(std::min(0, room.right() - frame.right()), room.left() - frame.left());
+    const int dy = std::max(std::min(0, room.bottom() - frame.bottom()), room.top() - frame.top());
+    if (dx != 0 || dy != 0)
+        move(pos() + QPoint(dx, dy));
+}
+
 void TForm::showEvent(QShowEvent* event)
 {
     if (!placed && placement == Placement::DesktopCenter) {
@@ -53,6 +68,7 @@ void TForm::showEvent(QShowEvent* event)
             move(s->availableGeometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
         }
     }
+    guarded([this] { FormShow(); });
     QWidget::showEvent(event);
 }
 

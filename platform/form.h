@@ -24,6 +24,9 @@ public:
     void endModalRun();
 
     void setPlacement(Placement placement, QPoint designedPosition = {});
+    // After the window has grown: moves it left (and up) as far as needed to stay inside its screen's
+    // available area, never past the area's left (and top) edge, and never resizes it.
+    void keepInsideScreen();
 
     // Fixed dialog frame (close box only), fixed single frame (close and minimise boxes), or an
     // ordinary sizeable one; `clientSize` is the size of the inside.
@@ -34,6 +37,8 @@ public:
 protected:
     // The window's close handler; runs once for each close, before the window is hidden.
     virtual void FormClose() {}
+    // Runs each time the window comes on screen, before it is drawn.
+    virtual void FormShow() {}
 
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

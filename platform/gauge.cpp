@@ -20,8 +20,11 @@ void TGauge::setFramed(bool on)
 
 void TGauge::setMaxValue(int maxValue)
 {
+    const int before = percent();
     maximum = std::max(maxValue, 1);
-    setProgress(value);
+    value = std::clamp(value, 0, maximum);
+    if (percent() != before)
+        percentChanged();
 }
 
 int TGauge::percent() const
@@ -33,8 +36,13 @@ void TGauge::setProgress(int progress)
 {
     const int before = percent();
     value = std::clamp(progress, 0, maximum);
-    if (percent() == before)
-        return;
+    if (percent() != before)
+        percentChanged();
+}
+
+// Shown at once, and told to a screen reader.
+void TGauge::percentChanged()
+{
     repaint();
     QAccessibleValueChangeEvent changed(this, percent());
     QAccessible::updateAccessibility(&changed);

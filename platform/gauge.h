@@ -29,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void percentChanged();
     void paintBar(QPainter& painter) const;
     void paintPie(QPainter& painter) const;
     void paintText(QPainter& painter) const;

@@ -26,6 +26,19 @@ void guarded(F&& handler) noexcept
     }
 }
 
+// As guarded(), telling whether `step` ran to its end; for the steps of start-up, after which the
+// program ends if one failed.
+template <std::invocable F>
+bool completed(F&& step) noexcept
+{
+    bool done = false;
+    guarded([&] {
+        step();
+        done = true;
+    });
+    return done;
+}
+
 // A slot for connect(): runs the window's handler `member` through guarded(), whatever the signal
 // carries.
 template <class Form>

@@ -21,7 +21,11 @@ public:
     virtual void setQuestionGroupVisible(bool visible) = 0;
     virtual void setCountdownText(const QString& text) = 0;
 
-    // Ownerless Yes/No box: true only for Yes.
+    // Whether the test window is on screen.
+    virtual bool onScreen() const = 0;
+
+    // A Yes/No box that leaves the test window usable and the countdown running: true only for Yes. By
+    // the time it is answered the test window may have gone.
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;
     virtual void inform(const QString& text) = 0;
 

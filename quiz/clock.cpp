@@ -26,6 +26,23 @@ qsizetype indexOfLetter(const QString& text, char16_t letter)
     return it == text.end() ? -1 : it - text.begin();
 }
 
+// Every decimal digit as its ASCII digit, and the invisible direction marks of right-to-left patterns
+// left out: what remains are the pattern's own separators.
+QString withPlainDigits(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (const char32_t c : text.toUcs4()) {
+        if (QChar::category(c) == QChar::Other_Format)
+            continue;
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            plain += QChar(u'0' + QChar::digitValue(c));
+        else
+            plain += QString::fromUcs4(&c, 1);
+    }
+    return plain;
+}
+
 } // namespace
 
 TClockPatterns TClockPatterns::fromLocale(const QLocale& locale)
@@ -45,7 +62,8 @@ TClockPatterns TClockPatterns::fromLocale(const QLocale& locale)
 
     const qsizetype minute = time.indexOf(u'm', hourEnd);
     if (minute > hourEnd)
-        p.separator = locale.timeFormat(QLocale::ShortFormat).mid(hourEnd, minute - hourEnd).remove(u'\'');
+        p.separator = withPlainDigits(
+            locale.timeFormat(QLocale::ShortFormat).mid(hourEnd, minute - hourEnd).remove(u'\''));
 
     const qsizetype designator = indexOfLetter(time, u'a');
     p.twelveHour = designator >= 0 && time[hour] == u'h';
@@ -55,7 +73,7 @@ TClockPatterns TClockPatterns::fromLocale(const QLocale& locale)
 
 QString TClockPatterns::dateText(const QDate& date) const
 {
-    return locale.toString(date, datePattern);
+    return withPlainDigits(locale.toString(date, datePattern));
 }
 
 QString TClockPatterns::timeText(const QTime& time) const
@@ -66,10 +84,8 @@ QString TClockPatterns::timeText(const QTime& time) const
         if (hour == 0)
             hour = 12;
     }
-    const auto twoDigits = [this](int n) {
-        return n < 10 ? locale.zeroDigit() + locale.toString(n) : locale.toString(n);
-    };
-    const QString hourText = leadingZeroHour ? twoDigits(hour) : locale.toString(hour);
+    const auto twoDigits = [](int n) { return QString::number(n).rightJustified(2, u'0'); };
+    const QString hourText = leadingZeroHour ? twoDigits(hour) : QString::number(hour);
     const QString text =
         hourText + separator + twoDigits(time.minute()) + separator + twoDigits(time.second());
     if (!twelveHour)
@@ -78,10 +94,11 @@ QString TClockPatterns::timeText(const QTime& time) const
     return designatorFirst ? designator + u' ' + text : text + u' ' + designator;
 }
 
-TClockTexts clockTexts(const QDateTime& moment, const QLocale& locale)
+TClockTexts TClockPatterns::now() const
 {
-    const auto patterns = TClockPatterns::fromLocale(locale);
-    return {patterns.dateText(moment.date()), patterns.timeText(moment.time())};
+    const QTime time = QTime::currentTime();
+    const QDate date = QDate::currentDate();
+    return {dateText(date), timeText(time)};
 }
 
 QString clockPanelText(const TClockTexts& texts)

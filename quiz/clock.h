@@ -5,9 +5,15 @@
 #include <QLocale>
 #include <QString>
 
+struct TClockTexts {
+    QString date;
+    QString time;
+};
+
 // How the clock and the report write a date and a time in the user's locale: the locale's short date
 // pattern, and a time built as hour, separator, minutes, separator, seconds with the locale's hour
-// width, separator and, in 12-hour locales, its AM/PM designator.
+// width, separator and, in 12-hour locales, its AM/PM designator. Digits are always 0-9, whatever
+// digits the locale counts in, so that a report in Windows-1251 keeps them.
 struct TClockPatterns {
     QLocale locale;
     QString datePattern;
@@ -20,14 +26,10 @@ struct TClockPatterns {
 
     QString dateText(const QDate& date) const;
     QString timeText(const QTime& time) const;
-};
 
-struct TClockTexts {
-    QString date;
-    QString time;
+    // The texts of this moment: the clock is read for the time first, then again for the date.
+    TClockTexts now() const;
 };
-
-TClockTexts clockTexts(const QDateTime& moment, const QLocale& locale);
 
 // The status bar's clock: date, " - ", time.
 QString clockPanelText(const TClockTexts& texts);

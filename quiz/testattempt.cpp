@@ -30,6 +30,9 @@ QString TTestAttempt::statusText() const
 
 void TTestAttempt::start()
 {
+    // The attempt may go on where a closed test window left it, so name the question on screen.
+    view.setStatusText(statusText());
+    view.inform(Texts::greeting(view.surname(), view.givenName()));
     // Over a finished test a running countdown could only end in the failure window.
     if (!answeredAll)
         view.startCountdown();
@@ -74,9 +77,11 @@ void TTestAttempt::next(int selected)
     view.setStatusText(statusText());
 }
 
+// A Yes that comes after the test window has gone (the pupil changed, the test finished) is an answer
+// to a question nobody sees any more: it changes nothing.
 void TTestAttempt::retake()
 {
-    if (!view.askYesNo(Texts::retakeQuestion(), Texts::confirmationCaption()))
+    if (!view.askYesNo(Texts::retakeQuestion(), Texts::confirmationCaption()) || !view.onScreen())
         return;
     view.startCountdown();
     reset();
@@ -88,6 +93,8 @@ void TTestAttempt::changePupil()
         view.inform(Texts::continueMessage());
         return;
     }
+    if (!view.onScreen())
+        return;
     view.resetCountdown();
     reset();
     view.setCountdownText(TCountdown::labelText(TCountdown::FullTime));

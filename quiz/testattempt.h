@@ -23,8 +23,9 @@ public:
     QString statusText() const;
 
     void initialize();
-    // The pupil starts, or starts again after closing the test window: the countdown runs unless every
-    // question has been answered already.
+    // The pupil starts, or starts again after closing the test window: the status line names where the
+    // attempt stands, the pupil is greeted, and then the countdown runs unless every question has been
+    // answered already.
     void start();
     void next(int selected);
     void retake();

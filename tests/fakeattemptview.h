@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Records what the attempt asks of its window, and answers the Yes/No boxes from a script.
 class FakeAttemptView : public TAttemptView
 {
@@ -22,13 +24,18 @@ public:
     int countdownStarts = 0;
     int countdownResets = 0;
     QList<bool> answers; // next answers to Yes/No boxes; No when empty
+    bool shown = true;
+    std::function<void()> whileAsking; // what happens while a Yes/No box is open
     QStringList asked;
     QStringList informed;
+    QStringList statusWhenInformed;
+    QList<bool> countdownWhenInformed;
     int resultScore = -1;
     int resultsShown = 0;
     int loginShown = 0;
 
     QString surname() const override { return surnameText; }
+    bool onScreen() const override { return shown; }
     QString givenName() const override { return givenNameText; }
     void showQuestion(const TQuestion& q) override { question = q.text; }
     void setProgress(int p) override { progress = p; }
@@ -38,9 +45,16 @@ public:
     bool askYesNo(const QString& text, const QString& caption) override
     {
         asked << caption + u'|' + text;
+        if (whileAsking)
+            whileAsking();
         return answers.isEmpty() ? false : answers.takeFirst();
     }
-    void inform(const QString& text) override { informed << text; }
+    void inform(const QString& text) override
+    {
+        informed << text;
+        statusWhenInformed << status;
+        countdownWhenInformed << countdownRunning;
+    }
     void startCountdown() override
     {
         countdownRunning = true;

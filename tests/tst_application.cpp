@@ -21,6 +21,8 @@ private slots:
     void escapedErrorIsShownAndProgramGoesOn();
     void errorStopsAtTheHandler_data();
     void errorStopsAtTheHandler();
+    void startUpStepsTellWhetherTheyCompleted_data();
+    void startUpStepsTellWhetherTheyCompleted();
 };
 
 void TestApplication::titleFromPath_data()
@@ -165,6 +167,42 @@ void TestApplication::errorStopsAtTheHandler()
     QVERIFY(buttonUpUnderTheBox);
     QVERIFY(form.isVisible());
     QVERIFY(!form.button->isDown());
+}
+
+// A step of start-up that fails, whatever it throws, shows the error box and tells it did not complete,
+// so that the program ends; an error without a message shows an empty box.
+void TestApplication::startUpStepsTellWhetherTheyCompleted_data()
+{
+    QTest::addColumn<int>("failure");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("completes") << 0 << QStringList();
+    QTest::newRow("the program's own error") << 1 << QStringList{u"Stream write error."_s};
+    QTest::newRow("a standard exception") << 2 << QStringList{u"bad_alloc."_s};
+    QTest::newRow("anything else") << 3 << QStringList{QString()};
+}
+
+void TestApplication::startUpStepsTellWhetherTheyCompleted()
+{
+    QFETCH(int, failure);
+    QFETCH(QStringList, shown);
+    bool completedSo = true;
+    const QStringList seen = answeringBoxes(
+        [&] {
+            completedSo = completed([failure] {
+                if (failure == 1)
+                    throw TQuizError(u"Stream write error"_s);
+                if (failure == 2)
+                    throw std::runtime_error("bad_alloc");
+                if (failure == 3)
+                    throw 42;
+            });
+        },
+        [](QMessageBox* box) { press(box, QMessageBox::Ok); });
+    QCOMPARE(completedSo, failure == 0);
+    QStringList texts;
+    for (const QString& box : seen)
+        texts << box.section(u'|', 1);
+    QCOMPARE(texts, shown);
 }
 
 WINDOW_TEST_MAIN(TestApplication)

@@ -130,9 +130,26 @@ private slots:
             << u"שלום"_s << u"עולם"_s << Entry::Pasted << QByteArray("???? ????") << false;
         QTest::newRow("direction marks") << u"\u202EШевченко"_s << u"Тарас\u200F"_s << Entry::Typed
                                          << '?' + Shevchenko + ' ' + Taras + '?' << false;
+        // A stress mark is left out; a letter and a mark the code page has no letter for are one "?".
         QTest::newRow("combining marks")
             << u"Ко\u0301валь"_s << u"Га\u0308нна"_s << Entry::Typed
-            << QByteArray("\xCA\xEE?\xE2\xE0\xEB\xFC \xC3\xE0?\xED\xED\xE0") << false;
+            << QByteArray("\xCA\xEE\xE2\xE0\xEB\xFC \xC3?\xED\xED\xE0") << false;
+        // The Ukrainian keyboard's apostrophe key types U+02BC: written as the typographic apostrophe.
+        QTest::newRow("Марʼяна, U+02BC") << u"Коваль"_s << u"Мар\u02BCяна"_s << Entry::Typed
+                                         << Koval + " \xCC\xE0\xF0\x92\xFF\xED\xE0" << false;
+        QTest::newRow("Мар'яна, U+0027") << u"Коваль"_s << u"Мар'яна"_s << Entry::Typed
+                                         << Koval + " \xCC\xE0\xF0'\xFF\xED\xE0" << false;
+        QTest::newRow("Мар’яна, U+2019") << u"Коваль"_s << u"Мар’яна"_s << Entry::Typed
+                                         << Koval + " \xCC\xE0\xF0\x92\xFF\xED\xE0" << false;
+        // Letters typed as a base and a combining mark are the code page's one letter.
+        QTest::newRow("Ковальчук with и + breve, Їжак with І + diaeresis")
+            << u"Ковальчук Андрі\u0438\u0306"_s << u"\u0406\u0308жак"_s << Entry::Typed
+            << QByteArray("\xCA\xEE\xE2\xE0\xEB\xFC\xF7\xF3\xEA \xC0\xED\xE4\xF0\xB3\xE9 \xAF\xE6\xE0\xEA")
+            << false;
+        QTest::newRow("Ко́валь, stress mark")
+            << u"Ко\u0301валь"_s << u"Ганна"_s << Entry::Typed << Koval + ' ' + Hanna << false;
+        QTest::newRow("Ωмега, 😀") << u"Ωмега"_s << u"😀"_s << Entry::Typed
+                                   << QByteArray("?\xEC\xE5\xE3\xE0 ?") << false;
         QTest::newRow("only spaces") << u"   "_s << u" "_s << Entry::Typed << QByteArray("     ") << false;
         QTest::newRow("pasted tab") << u"Шевченко\tТарас"_s << u"Тарас"_s << Entry::Pasted
                                     << Shevchenko + '\t' + Taras + ' ' + Taras << false;

@@ -30,6 +30,14 @@ private slots:
         QTest::newRow("fi separator") << u"fi_FI"_s << evening << u"15.12.2026"_s << u"21.40.59"_s;
         QTest::newRow("ko designator first")
             << u"ko_KR"_s << evening << u"26. 12. 15."_s << u"오후 9:40:59"_s;
+        // Locales that count in other digits: the texts still use 0-9, and a right-to-left pattern's
+        // invisible direction marks are left out, its separators kept.
+        QTest::newRow("ar Arabic-Indic digits")
+            << u"ar_EG"_s << evening << u"15/12/2026"_s << u"9:40:59 م"_s;
+        QTest::newRow("ar morning") << u"ar_EG"_s << morning << u"7/3/2026"_s << u"9:05:03 ص"_s;
+        QTest::newRow("fa Persian digits") << u"fa_IR"_s << evening << u"2026/12/15"_s << u"21:40:59"_s;
+        QTest::newRow("bn Bengali digits") << u"bn_BD"_s << morning << u"7/3/26"_s << u"9:05:03 AM"_s;
+        QTest::newRow("my Myanmar digits") << u"my_MM"_s << evening << u"15-12-26"_s << u"21:40:59"_s;
     }
     void texts()
     {
@@ -37,10 +45,14 @@ private slots:
         QFETCH(QDateTime, moment);
         QFETCH(QString, date);
         QFETCH(QString, time);
-        const TClockTexts texts = clockTexts(moment, QLocale(locale));
-        QCOMPARE(texts.date, date);
-        QCOMPARE(texts.time, time);
-        QCOMPARE(clockPanelText(texts), date + u" - "_s + time);
+        const auto patterns = TClockPatterns::fromLocale(QLocale(locale));
+        QCOMPARE(patterns.dateText(moment.date()), date);
+        QCOMPARE(patterns.timeText(moment.time()), time);
+    }
+
+    void statusBarPanel()
+    {
+        QCOMPARE(clockPanelText({u"15.12.26"_s, u"21:40:59"_s}), u"15.12.26 - 21:40:59"_s);
     }
 };
 

@@ -16,19 +16,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// How a pinned locale writes a date and a time, as patterns for the C locale.
+// How a pinned locale writes a date and a time, as patterns for the C locale, and the AM and PM
+// designators of a 12-hour locale.
 struct Shape {
     QString date;
     QString time;
+    QString am;
+    QString pm;
 };
 
+// Dates and times follow LC_ALL, or else LANG; LC_NUMERIC alone changes only the digits, which stay
+// 0-9 here.
 std::optional<Shape> pinnedShape()
 {
-    const QByteArray locale = qgetenv("LC_ALL");
+    const QByteArray locale = qEnvironmentVariableIsEmpty("LC_ALL") ? qgetenv("LANG") : qgetenv("LC_ALL");
     if (locale.startsWith("uk_UA")) // day.month.year of two digits; 24 hours with a leading zero
-        return Shape{u"dd.MM.yy"_s, u"HH:mm:ss"_s};
+        return Shape{u"dd.MM.yy"_s, u"HH:mm:ss"_s, {}, {}};
     if (locale.startsWith("en_US")) // month/day/year of two digits; 12 hours without one, then AM or PM
-        return Shape{u"M/d/yy"_s, u"h:mm:ss AP"_s};
+        return Shape{u"M/d/yy"_s, u"h:mm:ss"_s, u"AM"_s, u"PM"_s};
+    if (locale.startsWith("ar_EG")) // day/month/year, 12 hours, in Arabic-Indic digits on its own
+        return Shape{u"d/M/yyyy"_s, u"h:mm:ss"_s, u"ص"_s, u"م"_s};
     return std::nullopt;
 }
 
@@ -41,8 +48,12 @@ QStringList textsBetween(const QDateTime& from, const QDateTime& to,
     const QLocale c = QLocale::c();
     QStringList texts;
     for (QDateTime date = from; date <= to; date = date.addSecs(1))
-        for (QDateTime time = from; time <= to; time = time.addSecs(1))
-            texts << compose(c.toString(date.date(), shape.date), c.toString(time.time(), shape.time));
+        for (QDateTime time = from; time <= to; time = time.addSecs(1)) {
+            QString timeText = c.toString(time.time(), shape.time);
+            if (!shape.am.isEmpty())
+                timeText += u' ' + (time.time().hour() < 12 ? shape.am : shape.pm);
+            texts << compose(c.toString(date.date(), shape.date), timeText);
+        }
     texts.removeDuplicates();
     return texts;
 }
@@ -63,7 +74,7 @@ private slots:
     void initTestCase()
     {
         if (!pinnedShape())
-            QSKIP("runs with LC_ALL set to uk_UA.UTF-8 or en_US.UTF-8 (see tests/CMakeLists.txt)");
+            QSKIP("runs with LC_ALL or LANG set to uk_UA, en_US or ar_EG (see tests/CMakeLists.txt)");
     }
 
     void statusBarClock()
@@ -81,8 +92,7 @@ private slots:
     {
         Windows windows;
         QTemporaryDir dir;
-        logi->Edit1->setText(u"Шевченко"_s);
-        logi->Edit2->setText(u"Тарас"_s);
+        fillInTheTestPupil();
         succ->showResult(7);
         const QString chosen = dir.filePath(u"звіт"_s);
         succ->SaveDialog1 = [&](const QString&) { return chosen; };
@@ -97,7 +107,6 @@ private slots:
         QList<QByteArray> expectedBytes;
         for (const QString& line : expected)
             expectedBytes << Report::toWindows1251(line) + '\r';
-        // The date and time are ASCII in both locales, so the message shows them readably.
         QVERIFY2(expectedBytes.contains(lines[4]), qPrintable(QString::fromLatin1(lines[4].trimmed()) +
                                                               u" is none of: "_s + expected.join(u" | "_s)));
     }

@@ -37,6 +37,7 @@ void TestControls::keyClicksFocusedButton_data()
     QTest::newRow("button, Space") << false << Qt::Key_Space;
 }
 
+// One press of the key is one click, however long the key is held.
 void TestControls::keyClicksFocusedButton()
 {
     QFETCH(bool, picture);
@@ -57,6 +58,23 @@ void TestControls::keyClicksFocusedButton()
     QTest::keyClick(button, key);
     QVERIFY(clicked.count() == 1 || clicked.wait());
     QCOMPARE(clicked.count(), 1);
+
+    // Held down, the key repeats; each repeat comes once the press before it has been let go of, as
+    // at the keyboard's own pace. A held key is still one click.
+    const bool enter = key != Qt::Key_Space;
+    const auto settled = [&] { return !enter || !button->isDown(); };
+    QTest::keyPress(button, key);
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 30'000);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(button, &release);
+        QApplication::sendEvent(button, &press);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 30'000);
+    QTest::keyRelease(button, key);
+    QTRY_VERIFY_WITH_TIMEOUT(!button->isDown(), 30'000);
+    QCOMPARE(clicked.count(), 2);
 }
 
 void TestControls::mouseClicksImageAndLeavesFocus()

@@ -33,7 +33,48 @@ private slots:
     void informationBoxClosesOnEnterAndEsc_data();
     void informationBoxClosesOnEnterAndEsc();
     void qtTextsAreUkrainian();
+    void boxesAreAsWideAsTheirCaption_data();
+    void boxesAreAsWideAsTheirCaption();
 };
+
+void TestDialogs::boxesAreAsWideAsTheirCaption_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("information, \"Продовжуємо!\"") << 0;
+    QTest::newRow("Yes/No, \" Учень, увага! \"") << 1;
+    QTest::newRow("error, a short message") << 2;
+}
+
+// A window manager shows the caption in a bold face, larger than the box's text, beside an icon and up
+// to three buttons: the box leaves room for the caption set so (16 px bold) and 100 px for the rest,
+// else the title bar cuts it down to "…".
+void TestDialogs::boxesAreAsWideAsTheirCaption()
+{
+    QFETCH(int, kind);
+    TForm mainWindow;
+    mainWindow.show();
+    int width = 0;
+    QString caption;
+    answeringBoxes(
+        [&] {
+            if (kind == 0)
+                Dialogs::information(u"Продовжуємо!"_s);
+            else if (kind == 1)
+                Dialogs::askYesNo(u"Бажаєте вийти, щоб змінити учня, який тестується?"_s, u" Учень, увага! "_s);
+            else
+                Dialogs::error(u"x"_s);
+        },
+        [&](QMessageBox* box) {
+            width = box->width();
+            caption = box->windowTitle();
+            box->buttons().constFirst()->click();
+        });
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(16);
+    const int needed = QFontMetrics(titleFont).horizontalAdvance(caption) + 100;
+    QVERIFY2(width >= needed, qPrintable(u"%1 px wide, \"%2\" needs %3"_s.arg(width).arg(caption).arg(needed)));
+}
 
 void TestDialogs::errorText_data()
 {

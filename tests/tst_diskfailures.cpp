@@ -20,6 +20,8 @@
 #include <grp.h>
 #include <poll.h>
 #include <random>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,7 +43,37 @@ QStringList entries(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
+const QString CannotMount = u"<cannot mount>"_s;
+
 const QByteArray Earlier = "Earlier report\r\n";
+
+// A report as the program writes one: five short lines, far smaller than Qt's write buffer.
+QByteArray realReport()
+{
+    return Report::compose({u"Шевченко"_s, u"Тарас"_s, u"7"_s, u"5"_s, u"15.12.26"_s, u"09:05:03"_s});
+}
+
+// Fills the file system that holds `folder`: with one file until no byte is left, or with empty files
+// until no inode is left.
+bool fillUp(const QString& folder, bool inodes)
+{
+    if (inodes) {
+        for (int n = 0; n < 100000; ++n) {
+            QFile file(folder + u"/filler"_s + QString::number(n));
+            if (!file.open(QIODevice::WriteOnly))
+                return true;
+        }
+        return false;
+    }
+    QFile filler(folder + u"/filler"_s);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    for (int n = 0; n < 100000; ++n)
+        if (filler.write(block) != block.size())
+            return true;
+    return false;
+}
 
 // A report whose content tells which one it is: a header with its number and size, a filler made of
 // the number, and a trailer. One to four megabytes.
@@ -189,26 +221,44 @@ private slots:
     }
 
     // A disk that fills up mid-write, as a file-size limit in a child process: the write fails wherever
-    // the limit cuts it and the earlier report stays as it was; a limit the report just fits in lets
-    // it through.
+    // the limit cuts it, the earlier report stays as it was and nothing is left under a new name; a
+    // limit the report just fits in lets it through. A report of the real size fits in Qt's write
+    // buffer and reaches the disk only as the file is finished; a large one goes straight through.
     void fileSizeLimit_data()
     {
         QTest::addColumn<int>("limit");
-        QTest::addColumn<bool>("fits");
-        QTest::newRow("nothing may be written") << 0 << false;
-        QTest::newRow("one byte") << 1 << false;
-        QTest::newRow("one block") << 4096 << false;
-        QTest::newRow("one byte short") << 199999 << false;
-        QTest::newRow("exactly the report") << 200000 << true;
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<bool>("overAnEarlierReport");
+        const QByteArray real = realReport();
+        const QByteArray large(200000, 'x');
+        const struct {
+            const char* name;
+            int limit;
+            QByteArray report;
+        } limits[] = {
+            {"real report, nothing may be written", 0, real},
+            {"real report, one byte", 1, real},
+            {"real report, 100 bytes", 100, real},
+            {"real report, one byte short", int(real.size()) - 1, real},
+            {"real report, exactly its size", int(real.size()), real},
+            {"large report, one block", 4096, large},
+            {"large report, one byte short", 199999, large},
+            {"large report, exactly its size", 200000, large},
+        };
+        for (const auto& row : limits) {
+            QTest::addRow("%s, over an earlier report", row.name) << row.limit << row.report << true;
+            QTest::addRow("%s, to a new name", row.name) << row.limit << row.report << false;
+        }
     }
     void fileSizeLimit()
     {
         QFETCH(int, limit);
-        QFETCH(bool, fits);
+        QFETCH(QByteArray, report);
+        QFETCH(bool, overAnEarlierReport);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"звіт.rtf"_s);
-        Report::write(path, Earlier);
-        const QByteArray report(200000, 'x');
+        if (overAnEarlierReport)
+            Report::write(path, Earlier);
 
         const QString message = inChild([&] {
             signal(SIGXFSZ, SIG_IGN);
@@ -216,9 +266,85 @@ private slots:
             setrlimit(RLIMIT_FSIZE, &size);
             return writeError(path, report);
         });
+        const bool fits = limit >= report.size();
         QCOMPARE(message, fits ? QString() : u"Stream write error"_s);
-        QCOMPARE(readFile(path), fits ? report : Earlier);
-        QCOMPARE(entries(dir.path()), QStringList{u"звіт.rtf"_s});
+        QCOMPARE(readFile(path), fits ? report : overAnEarlierReport ? Earlier : QByteArray());
+        QCOMPARE(entries(dir.path()),
+                 fits || overAnEarlierReport ? QStringList{u"звіт.rtf"_s} : QStringList());
+    }
+
+    // A real file system that is full: a small tmpfs mounted in a mount namespace of a child's own,
+    // which needs root (as CI runs). Out of space, the save fails in writing; out of inodes, no file
+    // can be created at all. Either way the earlier report stays and nothing else is left.
+    void fullFileSystem_data()
+    {
+        QTest::addColumn<bool>("outOfInodes");
+        QTest::addColumn<bool>("overAnEarlierReport");
+        QTest::newRow("no space left, over an earlier report") << false << true;
+        QTest::newRow("no space left, to a new name") << false << false;
+        QTest::newRow("no inode left, over an earlier report") << true << true;
+        QTest::newRow("no inode left, to a new name") << true << false;
+    }
+    void fullFileSystem()
+    {
+        QFETCH(bool, outOfInodes);
+        QFETCH(bool, overAnEarlierReport);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"звіт.rtf"_s);
+        const QString outcome = inChild([&] {
+            const QByteArray options = outOfInodes ? "size=64k,nr_inodes=8" : "size=64k";
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                mount("storyquiz-test", QFile::encodeName(dir.path()).constData(), "tmpfs", 0,
+                      options.constData()) != 0)
+                return CannotMount;
+            if (overAnEarlierReport)
+                Report::write(path, Earlier);
+            if (!fillUp(dir.path(), outOfInodes))
+                return u"<the file system did not fill up>"_s;
+            const QString message = writeError(path, realReport());
+            QStringList left = entries(dir.path()).filter(u"звіт"_s);
+            return message + u'|' + QString::fromLatin1(readFile(path).toHex()) + u'|' + left.join(u',');
+        });
+        if (outcome == CannotMount)
+            QSKIP("mounting a small tmpfs needs root with the right to mount (CI runs so)");
+        const QString expectedMessage = outOfInodes ? u"Cannot create file "_s + path : u"Stream write error"_s;
+        const QByteArray expectedBytes = overAnEarlierReport ? Earlier : QByteArray();
+        QCOMPARE(outcome, expectedMessage + u'|' + QString::fromLatin1(expectedBytes.toHex()) + u'|' +
+                              (overAnEarlierReport ? u"звіт.rtf"_s : QString()));
+    }
+
+    // A shared class folder may let a pupil change a report but not create files in it: the report is
+    // written over the old one in place. A new name there still cannot be created.
+    void writableReportInAFolderWithoutWriteRights_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("the report is there and may be changed") << true;
+        QTest::newRow("a new name") << false;
+    }
+    void writableReportInAFolderWithoutWriteRights()
+    {
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+        const QString path = dir.filePath(u"звіт.rtf"_s);
+        if (existing) {
+            Report::write(path, Earlier);
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                    QFile::WriteOther));
+        }
+        const QString message = inChild([&] {
+            if (!dropRights())
+                return CannotDropRights;
+            if (geteuid() == 0)
+                return u"<still root: the folder's rights would not hold>"_s;
+            return writeError(path, realReport());
+        });
+        if (message == CannotDropRights)
+            QSKIP("running as root without the right to become another user");
+        QCOMPARE(message, existing ? QString() : u"Cannot create file "_s + path);
+        QCOMPARE(readFile(path), existing ? realReport() : QByteArray());
+        QCOMPARE(entries(dir.path()), existing ? QStringList{u"звіт.rtf"_s} : QStringList());
     }
 
     // A child process saves one- to four-megabyte reports over and over, telling through a pipe the

@@ -45,7 +45,55 @@ private slots:
     void framedBar();
     void pie_data();
     void pie();
+    void aChangedPercentIsShownAtOnce_data();
+    void aChangedPercentIsShownAtOnce();
 };
+
+// A new progress or a new maximum that changes the percentage repaints the gauge at once (and, in the
+// same step, tells a screen reader the new value: Qt's offscreen platform has no accessibility bus to
+// watch it on); one that leaves the percentage as it was does not.
+void TestGauge::aChangedPercentIsShownAtOnce_data()
+{
+    QTest::addColumn<int>("progress");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("percent"); // after; the gauge stands at 6 of 12 (50 %) before
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("progress 9: 75 %") << 9 << 12 << 75 << true;
+    QTest::newRow("progress 6 again") << 6 << 12 << 50 << false;
+    QTest::newRow("maximum 24: 25 %") << 6 << 24 << 25 << true;
+    QTest::newRow("maximum 3: progress 3 of 3, 100 %") << 6 << 3 << 100 << true;
+    QTest::newRow("maximum 12 again") << 6 << 12 << 50 << false;
+}
+
+void TestGauge::aChangedPercentIsShownAtOnce()
+{
+    QFETCH(int, progress);
+    QFETCH(int, maximum);
+    QFETCH(int, percent);
+    QFETCH(bool, changed);
+
+    TGauge gauge(TGauge::Kind::HorizontalBar);
+    gauge.resize(100, 20);
+    gauge.setMaxValue(12);
+    gauge.setProgress(6);
+    gauge.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&gauge));
+    QCoreApplication::processEvents();
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    gauge.installEventFilter(&counter);
+    gauge.setMaxValue(maximum);
+    gauge.setProgress(progress);
+    QCOMPARE(gauge.percent(), percent);
+    QCOMPARE(counter.paints > 0, changed); // painted before the call returns, not later
+}
 
 void TestGauge::progressIsClampedAndShownAsPercent_data()
 {

@@ -8,7 +8,6 @@
 
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -97,7 +96,26 @@ private slots:
         QTest::newRow("typographic apostrophe") << u"Ім’я"_s << QByteArray("\xB2\xEC\x92\xFF");
         QTest::newRow("emoji is one question mark") << u"a😀b"_s << QByteArray("a?b");
         QTest::newRow("Chinese") << u"李明"_s << QByteArray("??");
-        QTest::newRow("combining mark") << u"е\u0301"_s << QByteArray("\xE5?");
+        // The Ukrainian keyboard's apostrophe key types U+02BC; all three apostrophes keep their place.
+        QTest::newRow("Марʼяна, U+02BC") << u"Мар\u02BCяна"_s << QByteArray("\xCC\xE0\xF0\x92\xFF\xED\xE0");
+        QTest::newRow("Мар'яна, U+0027") << u"Мар'яна"_s << QByteArray("\xCC\xE0\xF0'\xFF\xED\xE0");
+        QTest::newRow("Мар’яна, U+2019") << u"Мар’яна"_s << QByteArray("\xCC\xE0\xF0\x92\xFF\xED\xE0");
+        // A letter typed as a base and a combining mark is the code page's one letter.
+        QTest::newRow("Ковальчук, и + breve for й")
+            << u"Ковальчук Андрі\u0438\u0306"_s
+            << QByteArray("\xCA\xEE\xE2\xE0\xEB\xFC\xF7\xF3\xEA \xC0\xED\xE4\xF0\xB3\xE9");
+        QTest::newRow("Їжак, І + diaeresis") << u"\u0406\u0308жак"_s << QByteArray("\xAF\xE6\xE0\xEA");
+        QTest::newRow("ї Й Ё ё ў, decomposed")
+            << u"\u0456\u0308\u0418\u0306\u0415\u0308\u0435\u0308\u0443\u0306"_s
+            << QByteArray("\xBF\xC9\xA8\xB8\xA2");
+        // A stress mark is dropped; other marks on a letter the code page lacks stay one "?".
+        QTest::newRow("Ко́валь, stress mark") << u"Ко\u0301валь"_s << QByteArray("\xCA\xEE\xE2\xE0\xEB\xFC");
+        QTest::newRow("acute tone mark, the stress mark's twin")
+            << u"Ко\u0341валь"_s << QByteArray("\xCA\xEE\xE2\xE0\xEB\xFC");
+        QTest::newRow("stressed е with a grave") << u"Оле\u0300на"_s << QByteArray("\xCE\xEB?\xED\xE0");
+        QTest::newRow("а with a diaeresis") << u"Га\u0308нна"_s << QByteArray("\xC3?\xED\xED\xE0");
+        QTest::newRow("Ωмега") << u"Ωмега"_s << QByteArray("?\xEC\xE5\xE3\xE0");
+        QTest::newRow("😀 alone") << u"😀"_s << QByteArray("?");
         QTest::newRow("right-to-left") << u"שלום"_s << QByteArray("????");
         QTest::newRow("empty") << QString() << QByteArray();
     }
@@ -106,6 +124,15 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QCOMPARE(Report::toWindows1251(name), bytes);
+        // The same in the report, as the surname in line 1, as a count and in the date and time line.
+        TReportFields fields = scoreSeven();
+        fields.surname = name;
+        fields.correct = name;
+        fields.time = name;
+        const QList<QByteArray> lines = Report::compose(fields).split('\n');
+        QVERIFY(lines.value(0).endsWith(' ' + bytes + " \xD2\xE0\xF0\xE0\xF1.\r"));
+        QVERIFY(lines.value(2).endsWith("- " + bytes + '\r'));
+        QVERIFY(lines.value(4).endsWith(" \xE2 " + bytes + '\r'));
     }
 
     void aLongNameStaysOnOneLine()
@@ -168,33 +195,22 @@ private slots:
     }
 
     // A disk that fills up mid-write (here: a file-size limit in a child process) must leave the
-    // earlier report as it was.
+    // earlier report as it was. The new report is of the real size, which fits in Qt's write buffer.
     void writeFailureKeepsTheEarlierReport()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(u"report.rtf"_s);
         const QByteArray earlier = Report::compose(scoreSeven());
         Report::write(path, earlier);
-
-        int fds[2];
-        QVERIFY(pipe(fds) == 0);
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
+        TReportFields other = scoreSeven();
+        other.surname = u"Коваль"_s;
+        const QString message = inChild([&] {
             signal(SIGXFSZ, SIG_IGN);
             const rlimit limit{64, 64};
             setrlimit(RLIMIT_FSIZE, &limit);
-            const QByteArray message = writeError(path, QByteArray(100000, 'x')).toUtf8();
-            [[maybe_unused]] auto written = ::write(fds[1], message.constData(), message.size());
-            _exit(0);
-        }
-        close(fds[1]);
-        char buffer[256] = {};
-        const auto n = ::read(fds[0], buffer, sizeof buffer - 1);
-        close(fds[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        QCOMPARE(QString::fromUtf8(buffer, n), u"Stream write error"_s);
+            return writeError(path, Report::compose(other));
+        });
+        QCOMPARE(message, u"Stream write error"_s);
         QCOMPARE(readFile(path), earlier);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.rtf"_s});
     }

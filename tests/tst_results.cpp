@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "windowsupport.h"
 
-#include "correctanswers.h"
 #include "gauge.h"
 #include "report.h"
 
@@ -62,36 +61,45 @@ private slots:
         QCOMPARE(visibleWord(), score == 1 ? u"бала"_s : u"бал"_s);
     }
 
+    // The list as the design has it (tests/data/correct_answers.txt), on screen each time the window
+    // opens, whatever was typed into it before.
     void correctAnswersList()
     {
         Windows windows;
-        const QStringList lines = succ->Memo1->toPlainText().split(u'\n');
-        QCOMPARE(lines, ::correctAnswersList()); // checked against the bank with the questions
-        QCOMPARE(lines.size(), 42);
-        QCOMPARE(lines.first(), u"1. Пані Барлотті займалася"_s);
-        QCOMPARE(lines.last(), u"хлопчика"_s);
-        QCOMPARE(lines[2], QString());
-        QCOMPARE(lines[14], u"   а/відіслати його назад"_s);
-        const QList<int> splitLines{10, 13, 17, 21, 31, 35, 39, 41}; // end with one space
-        for (int line = 1; line <= 42; ++line) {
-            const QString& text = lines[line - 1];
-            const bool split = splitLines.contains(line);
-            QVERIFY2(text.endsWith(u' ') == split && !text.endsWith(u"  "_s), qPrintable(text));
+        QFile design(QFINDTESTDATA("data/correct_answers.txt"));
+        QVERIFY(design.open(QIODevice::ReadOnly | QIODevice::Text));
+        const QString expected = QString::fromUtf8(design.readAll()).chopped(1); // no line break after the last
+        QCOMPARE(expected.count(u'\n'), 41);
+        QStringList shown;
+        for (int showing = 0; showing < 2; ++showing) {
+            whenModal(succ, [&] {
+                shown << succ->Memo1->toPlainText();
+                QTest::keyClicks(succ->Memo1, u"typed by a pupil"_s);
+                succ->close();
+            });
+            succ->showModal();
         }
+        QCOMPARE(shown, (QStringList{expected, expected}));
     }
 
-    // The details fold out to the right and back; the width is kept between showings.
+    // The details fold out to the right and back; the width is kept between showings. The window was
+    // designed 556 px wide outside, 917 px folded out, with a dialog frame of 8 px: 548 and 909 inside.
     void detailsToggle()
     {
         Windows windows;
         succ->showResult(7);
+        QCOMPARE(succ->width(), 548);
+        QCOMPARE(succ->height(), 306);
         int shownWidth = 0;
         whenModal(succ, [&] {
             const QPoint topLeft = succ->pos();
+            const bool roomToTheRight =
+                succ->frameGeometry().left() + 917 <= succ->screen()->availableGeometry().right() + 1;
             succ->BitBtn2->click();
-            QCOMPARE(succ->width() + Tsucc::FrameWidth, 917);
+            QCOMPARE(succ->width(), 909);
             QCOMPARE(succ->height(), 306);
-            QCOMPARE(succ->pos(), topLeft);
+            if (roomToTheRight) // else see foldedOutWindowStaysOnScreen
+                QCOMPARE(succ->pos(), topLeft);
             QCOMPARE(succ->detailsShown, 1);
             QVERIFY(succ->GroupBox3->geometry().right() < succ->width());
             succ->close();
@@ -103,9 +111,36 @@ private slots:
             succ->close();
         });
         succ->showModal();
-        QCOMPARE(shownWidth + Tsucc::FrameWidth, 917);
-        QCOMPARE(succ->width() + Tsucc::FrameWidth, 556);
+        QCOMPARE(shownWidth, 909);
+        QCOMPARE(succ->width(), 548);
         QCOMPARE(succ->detailsShown, 0);
+    }
+
+    // Folded out on a small or scaled screen (run again at 125 % of a 1280-wide screen), the window
+    // moves left as far as it must to stay inside the screen, never past its left edge, and keeps its
+    // size and height.
+    void foldedOutWindowStaysOnScreen()
+    {
+        Windows windows;
+        succ->showResult(7);
+        QRect room, narrow, wide;
+        whenModal(succ, [&] {
+            room = succ->screen()->availableGeometry();
+            narrow = succ->frameGeometry();
+            succ->BitBtn2->click();
+            wide = succ->frameGeometry();
+            succ->close();
+        });
+        succ->showModal();
+        qInfo("screen %dx%d, window from x = %d, %d px wide folded out", room.width(), room.height(),
+              narrow.left(), wide.width());
+        QCOMPARE(wide.width(), narrow.width() + 909 - 548);
+        QCOMPARE(wide.height(), narrow.height());
+        QCOMPARE(wide.top(), narrow.top());
+        const int asFarAsNeeded = std::min(narrow.left(), room.right() + 1 - wide.width());
+        QCOMPARE(wide.left(), std::max(room.left(), asFarAsNeeded));
+        if (wide.width() <= room.width())
+            QVERIFY(room.contains(wide));
     }
 
     void leavingShowsTheTestWindowAgain_data()
@@ -129,8 +164,7 @@ private slots:
     {
         Windows windows;
         QTemporaryDir dir;
-        logi->Edit1->setText(u"Шевченко"_s);
-        logi->Edit2->setText(u"Тарас"_s);
+        fillInTheTestPupil();
         succ->showResult(7);
         QStringList lastNames;
         const QString chosen = dir.filePath(u"звіт.rtf"_s);

@@ -154,6 +154,70 @@ private slots:
         QCOMPARE(view.resultsShown, 2);
         QCOMPARE(view.resultScore, 4);
     }
+
+    // Starting names the question on screen, greets the pupil, and only then runs the countdown, unless
+    // the test was finished already.
+    void start_data()
+    {
+        QTest::addColumn<int>("answered");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("countdown");
+        QTest::newRow("a fresh attempt") << 0 << statusFor(1) << true;
+        QTest::newRow("going on at question 4") << 3 << statusFor(4) << true;
+        QTest::newRow("a finished attempt")
+            << 12 << u"Шановний Шевченко Тарас, ви відповіли на всі питання"_s << false;
+    }
+    void start()
+    {
+        QFETCH(int, answered);
+        QFETCH(QString, status);
+        QFETCH(bool, countdown);
+        FakeAttemptView view;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        for (int n = 0; n < answered; ++n)
+            attempt.next(1);
+        view.status = u"Текст"_s;
+        attempt.start();
+        QCOMPARE(view.status, status);
+        QCOMPARE(view.informed.size(), 1);
+        QVERIFY(view.informed[0].startsWith(u"Увага, Шевченко Тарас!\n"_s));
+        QCOMPARE(view.statusWhenInformed, QStringList{status});
+        QCOMPARE(view.countdownWhenInformed, QList<bool>{false});
+        QCOMPARE(view.countdownRunning, countdown);
+        QCOMPARE(view.countdownStarts, int(countdown));
+    }
+
+    // The Yes/No boxes leave the test window usable: the pupil may change pupil, close the window or
+    // finish the test before answering. A Yes that comes after the window has gone changes nothing.
+    void aYesAfterTheWindowHasGoneChangesNothing_data()
+    {
+        QTest::addColumn<bool>("changePupil");
+        QTest::newRow("retake") << false;
+        QTest::newRow("pupil change") << true;
+    }
+    void aYesAfterTheWindowHasGoneChangesNothing()
+    {
+        QFETCH(bool, changePupil);
+        FakeAttemptView view;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        attempt.next(1);
+        attempt.next(2);
+        view.countdownRunning = true;
+        view.progress = 2;
+        view.answers = {true};
+        view.whileAsking = [&view] { view.shown = false; };
+        changePupil ? attempt.changePupil() : attempt.retake();
+        QCOMPARE(view.asked.size(), 1);
+        QCOMPARE(attempt.current(), 3);
+        QCOMPARE(attempt.score(), 2);
+        QCOMPARE(view.progress, 2);
+        QVERIFY(view.question.startsWith(u"3. "_s));
+        QVERIFY(view.countdownRunning);
+        QCOMPARE(view.countdownStarts + view.countdownResets + view.loginShown, 0);
+        QCOMPARE(view.informed, QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAttempt)

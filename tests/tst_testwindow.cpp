@@ -41,6 +41,57 @@ private slots:
         QVERIFY(test->Timer2->isActive()); // the clock runs from creation, the window hidden
     }
 
+    // The option letters as designed: the first is a Latin A (U+0041), not the Cyrillic А (U+0410) it
+    // looks like; the other two are Cyrillic.
+    void optionLetters_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("A), Latin") << 1 << u"\u0041)"_s;
+        QTest::newRow("Б), Cyrillic") << 2 << u"\u0411)"_s;
+        QTest::newRow("В), Cyrillic") << 3 << u"\u0412)"_s;
+    }
+    void optionLetters()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, letter);
+        Windows windows;
+        QCOMPARE(QList<QLabel*>({test->Label3, test->Label4, test->Label5})[option - 1]->text(), letter);
+    }
+
+    // The four timers of the windows tick at the designed pace, repeating: the countdown and the clock
+    // every second, the failure text's two colours every half second each.
+    void designTimings_data()
+    {
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<bool>("runsFromCreation");
+        QTest::newRow("countdown") << u"test.Timer1"_s << 1000 << false;
+        QTest::newRow("clock") << u"test.Timer2"_s << 1000 << true;
+        QTest::newRow("failure text black") << u"error_v.Timer1"_s << 500 << true;
+        QTest::newRow("failure text red") << u"error_v.Timer2"_s << 500 << true;
+    }
+    void designTimings()
+    {
+        QFETCH(QString, timer);
+        QFETCH(int, interval);
+        QFETCH(bool, runsFromCreation);
+        Windows windows;
+        const QHash<QString, QTimer*> timers{{u"test.Timer1"_s, test->Timer1},
+                                             {u"test.Timer2"_s, test->Timer2},
+                                             {u"error_v.Timer1"_s, error_v->Timer1},
+                                             {u"error_v.Timer2"_s, error_v->Timer2}};
+        QTimer* t = timers.value(timer);
+        QCOMPARE(t->interval(), interval);
+        QVERIFY(!t->isSingleShot());
+        QCOMPARE(t->isActive(), runsFromCreation);
+        QCOMPARE(t->timerType(), Qt::PreciseTimer);
+        if (!runsFromCreation) { // the countdown runs once the pupil starts
+            startTest([&] { QCOMPARE(t->interval(), interval); });
+            QVERIFY(t->isActive());
+        }
+    }
+
     void clickingAnOptionTextSelectsIt_data()
     {
         QTest::addColumn<int>("option");
@@ -247,7 +298,58 @@ private slots:
                 u"%1 ms left before, %2 after plus the time since"_s.arg(timeLeftBefore).arg(timeLeftAfter)));
     }
 
-    // A pupil without a mouse: Tab to the options, Space, Tab on to "next question", Enter.
+    // The Yes/No boxes leave the test window usable, so the window can go while one is open: the pupil
+    // changes pupil or closes the window. A Yes given after that changes nothing: no countdown starts
+    // under the login window, no attempt is reset. (Under the results window the box is blocked, and
+    // by the time it takes input again the test window is back.)
+    void aYesAfterTheWindowHasGoneChangesNothing_data()
+    {
+        QTest::addColumn<bool>("askedToChangePupil"); // else asked to retake
+        QTest::addColumn<bool>("goneByPupilChange");  // else by the close box
+        QTest::newRow("retake, then a pupil change") << false << true;
+        QTest::newRow("retake, then the close box") << false << false;
+        QTest::newRow("pupil change, then the close box") << true << false;
+    }
+    void aYesAfterTheWindowHasGoneChangesNothing()
+    {
+        QFETCH(bool, askedToChangePupil);
+        QFETCH(bool, goneByPupilChange);
+        Windows windows;
+        // What a late Yes could change; nothing else changes it after that Yes here.
+        const auto state = [] {
+            return QStringList{QString::number(test->attempt.current()), QString::number(test->attempt.score()),
+                               QString::number(test->attempt.finished()),
+                               QString::number(test->countdown.running()),
+                               QString::number(test->countdown.secondsLeft()),
+                               QString::number(test->progress->progress())};
+        };
+        test->Timer1->setInterval(24h); // no tick of its own comes during the test
+        QStringList atTheYes;
+        int boxesSeen = 0;
+        startTest([&] {
+            test->Image3->click(); // question 1 answered right
+            test->Image3->click();
+            answeringBoxes([&] { (askedToChangePupil ? test->Image1 : test->Image2)->click(); },
+                           [&](QMessageBox* box) {
+                               if (++boxesSeen > 1) { // the pupil change that takes the window away
+                                   press(box, QMessageBox::Yes);
+                                   return;
+                               }
+                               if (goneByPupilChange)
+                                   test->Image1->click();
+                               else
+                                   test->close();
+                               atTheYes = state();
+                               press(box, QMessageBox::Yes); // taken once this callback has returned
+                           });
+        });
+        QVERIFY(!atTheYes.isEmpty());
+        QCOMPARE(state(), atTheYes);
+        QVERIFY(!test->isVisible());
+    }
+
+    // A pupil without a mouse: Tab to the options, Space, Tab on to "next question", Enter, and Enter
+    // held down.
     void keyboardRoad()
     {
         Windows windows;
@@ -269,6 +371,19 @@ private slots:
             QTRY_COMPARE(test->attempt.current(), 2);
             QCOMPARE(test->attempt.score(), 0);                       // Б is wrong for question 1
             QCOMPARE(test->Radio1->accessibleName(), u"Яловичину"_s); // options are announced by their text
+
+            // Held down, Enter answers one question: its repeats, each coming once the press before
+            // has been let go of, as at the keyboard's pace, press nothing more.
+            QTest::keyPress(test->Image3, Qt::Key_Return);
+            QTRY_COMPARE(test->attempt.current(), 3);
+            for (int repeat = 0; repeat < 5; ++repeat) {
+                QTRY_VERIFY_WITH_TIMEOUT(!test->Image3->isDown(), 30'000);
+                QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+                QApplication::sendEvent(test->Image3, &again);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!test->Image3->isDown(), 30'000);
+            QTest::keyRelease(test->Image3, Qt::Key_Return);
+            QCOMPARE(test->attempt.current(), 3);
         });
     }
 

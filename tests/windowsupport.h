@@ -86,11 +86,13 @@ inline bool programEnded()
     return probe.exec() == -1;
 }
 
-// The message box on screen, if any (the Yes/No box is not modal, so look at every window).
-inline QMessageBox* visibleMessageBox()
+// The message box on screen, if any (the Yes/No box is not modal, so look at every window); with
+// `unanswered`, only one that answeringBoxes has not taken yet.
+inline QMessageBox* visibleMessageBox(bool unanswered = false)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->isVisible() && !(unanswered && box->property("answered").toBool()))
             return box;
     return nullptr;
 }
@@ -117,7 +119,7 @@ inline QStringList answeringBoxes(const std::function<void()>& during,
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (QMessageBox* box = visibleMessageBox(); box && !box->property("answered").toBool()) {
+        if (QMessageBox* box = visibleMessageBox(true)) {
             box->setProperty("answered", true);
             seen << box->windowTitle() + u'|' + box->text();
             if (seen.size() >= limit)

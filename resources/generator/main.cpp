@@ -16,6 +16,8 @@
 // Window pictures and glyphs are drawn at 1x, 1.5x and 2x (name.jpg,
 // name@1.5x.jpg, name@2x.jpg), so the 1x files stay as they were.
 
+#include "picturescales.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -618,19 +620,6 @@ struct Picture {
     DrawFunction draw;
 };
 
-// The scales a window picture or glyph is drawn at, so that screens at 150 % and 200 % get whole
-// pixels of their own instead of a stretched 1x bitmap. The program picks among the same scales.
-constexpr qreal Scales[] = {1.0, 1.5, 2.0};
-
-// images/pencil.jpg at 1.5 is images/pencil@1.5x.jpg.
-QString scaledPath(const QString& path, qreal scale)
-{
-    if (scale == 1.0)
-        return path;
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return path.left(dot) + QStringLiteral("@%1x").arg(scale) + path.mid(dot);
-}
-
 bool render(const QDir& root, const Picture& picture, qreal scale)
 {
     const bool jpeg = picture.path.endsWith(QLatin1String(".jpg"));
@@ -647,7 +636,7 @@ bool render(const QDir& root, const Picture& picture, qreal scale)
     picture.draw(painter);
     painter.end();
 
-    const QString file = root.filePath(scaledPath(picture.path, scale));
+    const QString file = root.filePath(scaledPictureName(picture.path, scale));
     QDir().mkpath(QFileInfo(file).absolutePath());
     const bool saved =
         jpeg ? image.save(file, "JPG", 95) : image.convertToFormat(QImage::Format_ARGB32).save(file, "PNG");
@@ -681,7 +670,7 @@ int main(int argc, char* argv[])
 
     bool ok = true;
     for (const Picture& picture : pictures) {
-        for (const qreal scale : Scales)
+        for (const qreal scale : PictureScales)
             ok = render(root, picture, scale) && ok;
     }
     // The icon theme has a folder per size, so each icon size is drawn once.

@@ -1,8 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# End-to-end helpers: run the built program on a private Xvfb display under openbox and drive it with
-# xdotool as a pupil would. Sourced by the test scripts; each script calls e2e_begin first.
+# End-to-end helpers: run the built program on a private display and drive it as a pupil would. The
+# display is Xvfb under openbox, driven with xdotool, or (E2E_DISPLAY_KIND=wayland) weston's headless
+# compositor; the accessibility bus and a session bus can be started beside it for the tests that go
+# through the bus as a screen reader does. Sourced by the test scripts; each calls e2e_begin first.
 #
-# Windows are found among the program's own visible windows (by _NET_WM_PID) with an exact title, and
+# On X11, windows are found among the program's own visible windows (by _NET_WM_PID) with an exact title, and
 # clicked at client coordinates. Every wait is for a condition with a timeout; on failure a screenshot
 # of the whole screen and the program's output are left in the working directory.
 # shellcheck shell=bash disable=SC2034 # E2E_EXIT_CODE is read by the test scripts
