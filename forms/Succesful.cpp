@@ -3,6 +3,7 @@
 
 #include "Login.h"
 #include "Main.h"
+#include "classfolder.h"
 #include "clock.h"
 #include "controls.h"
 #include "correctanswers.h"
@@ -14,6 +15,7 @@
 #include "questionbank.h"
 #include "report.h"
 #include "result.h"
+#include "texts.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -27,9 +29,9 @@ Tsucc* succ = nullptr;
 
 namespace {
 
-QString askReportName(const QString& lastName)
+QString askReportName(const QString& offeredName)
 {
-    return QFileDialog::getSaveFileName(nullptr, QString(), lastName, QString(), nullptr,
+    return QFileDialog::getSaveFileName(nullptr, QString(), offeredName, QString(), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
@@ -87,9 +89,9 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     setLook(Label7, countFont, Palette::green);
     Label8->setText(u"12"_s);
     const QList<QLabel*> gradeLabels{Label8, Label9, Label10, Label11};
-    const QStringList words{u"балів"_s, u"бала"_s, u"бал"_s};
+    const GradeWord words[]{GradeWord::Baliv, GradeWord::Bala, GradeWord::Bal};
     for (int i = 0; i < 3; ++i)
-        gradeLabels[i + 1]->setText(words[i]);
+        gradeLabels[i + 1]->setText(gradeWordText(words[i]));
     for (QLabel* label : gradeLabels) {
         setLook(label, countFont, Palette::red);
         label->adjustSize();
@@ -141,12 +143,26 @@ void Tsucc::showResult(int score)
         label->adjustSize();
 }
 
+// The name chosen last time; with a class folder set, each pupil's first report is offered there under
+// the pupil's name instead, so that pupils taking turns at one machine do not overwrite each other.
+QString Tsucc::offeredReportName() const
+{
+    const QString pupil = Texts::pupil(logi->Edit1->text(), logi->Edit2->text());
+    if (!lastChosenName.isEmpty() && pupil == lastChosenPupil)
+        return lastChosenName;
+    const QString folder = ClassFolder::path();
+    if (folder.isEmpty())
+        return lastChosenName;
+    return ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text());
+}
+
 void Tsucc::saveReport()
 {
-    const QString chosen = SaveDialog1(lastChosenName);
+    const QString chosen = SaveDialog1(offeredReportName());
     if (chosen.isEmpty())
         return;
     lastChosenName = chosen;
+    lastChosenPupil = Texts::pupil(logi->Edit1->text(), logi->Edit2->text());
     const TClockTexts now = TClockPatterns::fromLocale(QLocale::system()).now();
     const TReportFields fields{logi->Edit1->text(), logi->Edit2->text(), Label5->text(),
                                Label6->text(),      now.date,            now.time};

@@ -42,8 +42,9 @@ public:
 
     int detailsShown = 0;
 
-    // Asks where to save the report, starting from the name chosen last time; empty when cancelled.
-    std::function<QString(const QString& lastName)> SaveDialog1;
+    // Asks where to save the report, starting from the name offered (the one chosen last time, or the
+    // pupil's name in the class folder); empty when cancelled.
+    std::function<QString(const QString& offeredName)> SaveDialog1;
 
     void showResult(int score);
     void saveReport();
@@ -63,7 +64,10 @@ protected:
     void FormClose() override;
 
 private:
+    QString offeredReportName() const;
+
     QString lastChosenName;
+    QString lastChosenPupil; // whose report it was
 };
 
 extern Tsucc* succ;

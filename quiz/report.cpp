@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report.h"
 
+#include "questionbank.h"
 #include "quizerror.h"
+#include "smallfile.h"
 #include "texts.h"
+#include "writtenmoment.h"
 
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -63,15 +68,46 @@ QByteArray toWindows1251(const QString& text)
     return out;
 }
 
+namespace {
+
+// The five lines around their fields. Composing and reading both go through these, so that each line
+// is written down once.
+struct LineText {
+    QStringView before;
+    QStringView after;
+
+    QString with(const QString& field) const
+    {
+        QString line;
+        line.reserve(before.size() + field.size() + after.size());
+        return line.append(before).append(field).append(after);
+    }
+    // The field, or nothing when the line is not this one.
+    std::optional<QStringView> field(QStringView line) const
+    {
+        if (!line.startsWith(before) || !line.endsWith(after) || line.size() < before.size() + after.size())
+            return std::nullopt;
+        return line.sliced(before.size(), line.size() - before.size() - after.size());
+    }
+};
+
+constexpr LineText PupilLine{u"Тестування пройшов учень ", u"."};
+constexpr LineText HeadingLine{u"Результати тесту:", {}};
+constexpr LineText CorrectLine{u"Вірних відповідей - ", {}};
+constexpr LineText WrongLine{u"Не вірних відповідей - ", {}};
+constexpr LineText MomentLine{u"Тест пройдено: ", {}}; // date, gap, time
+constexpr QStringView DateTimeGap = u" в ";
+
+} // namespace
+
 QByteArray compose(const TReportFields& f)
 {
     const QStringList lines{
-        u"Тестування пройшов учень "_s +
-            Texts::pupil(Texts::singleLine(f.surname), Texts::singleLine(f.givenName)) + u"."_s,
-        u"Результати тесту:"_s,
-        u"Вірних відповідей - "_s + f.correct,
-        u"Не вірних відповідей - "_s + f.wrong,
-        u"Тест пройдено: "_s + f.date + u" в "_s + f.time,
+        PupilLine.with(Texts::pupil(Texts::singleLine(f.surname), Texts::singleLine(f.givenName))),
+        HeadingLine.with({}),
+        CorrectLine.with(f.correct),
+        WrongLine.with(f.wrong),
+        MomentLine.with(f.date + DateTimeGap.toString() + f.time),
     };
     QByteArray bytes;
     for (const QString& line : lines)
@@ -102,6 +138,170 @@ void write(const QString& fileName, const QByteArray& bytes)
             throw TQuizError(u"Cannot create file "_s + fileName);
         throw TQuizError(u"Stream write error"_s);
     }
+}
+
+// ---- reading ------------------------------------------------------------------------------------
+
+namespace {
+
+// Windows-1251 from 0x80 to 0xBF; from 0xC0 on it is А … я in order. 0x98 is not in the code page.
+constexpr char16_t Windows1251High[64]{
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+QString fromWindows1251(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = QChar(b < 0x80   ? char16_t(b)
+                       : b < 0xC0 ? Windows1251High[b - 0x80]
+                                  : char16_t(0x0410 + b - 0xC0));
+    }
+    return text;
+}
+
+// The program writes Windows-1251; an editor may have saved the report again as UTF-8, or UTF-16 with a
+// byte-order mark. Text that is valid UTF-8 and not plain ASCII is taken for UTF-8: Windows-1251
+// Cyrillic is almost never valid UTF-8.
+QString decoded(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    // Windows Notepad's "Unicode": UTF-16 behind its byte-order mark.
+    for (const auto& [mark, encoding] :
+         {std::pair{"\xFF\xFE", QStringDecoder::Utf16LE}, std::pair{"\xFE\xFF", QStringDecoder::Utf16BE}})
+        if (bytes.startsWith(mark))
+            return QStringDecoder(encoding)(bytes.sliced(2));
+    if (std::any_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        QString text = utf8(bytes);
+        if (!utf8.hasError())
+            return text;
+    }
+    return fromWindows1251(bytes);
+}
+
+struct Lines {
+    QList<QStringView> complete; // each was ended by CR LF, LF or CR
+    QStringView unended;         // what follows the last line break
+};
+
+Lines splitLines(QStringView text)
+{
+    Lines lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines.complete << text.sliced(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines.unended = text.sliced(start);
+    return lines;
+}
+
+// An editor may leave spaces at a line's end; the program never writes any there.
+QStringView withoutTrailingSpace(QStringView line)
+{
+    while (!line.isEmpty() && (line.back() == u' ' || line.back() == u'\t'))
+        line.chop(1);
+    return line;
+}
+
+std::optional<int> count(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return std::nullopt;
+    return text.toInt();
+}
+
+TReadResult notAReport(const QString& reason)
+{
+    return {std::nullopt, reason};
+}
+
+QString lineDiffers(int line)
+{
+    return u"рядок %1 не такий, як у звіті"_s.arg(line);
+}
+
+} // namespace
+
+TReadResult parse(const QByteArray& bytes)
+{
+    if (bytes.isEmpty())
+        return notAReport(u"порожній файл"_s);
+    const QString text = decoded(bytes);
+    const Lines lines = splitLines(text);
+    const QStringView first = lines.complete.isEmpty() ? lines.unended : lines.complete.first();
+    const bool startsAsAReport = first.startsWith(PupilLine.before) ||
+                                 (lines.complete.isEmpty() && PupilLine.before.startsWith(first));
+    if (!startsAsAReport)
+        return notAReport(u"не звіт"_s);
+    // All five lines are ended as written: a fifth line without its line break may have lost the end
+    // of its time.
+    if (lines.complete.size() < 5)
+        return notAReport(u"обірваний звіт"_s);
+
+    QStringView line[5];
+    for (int i = 0; i < 5; ++i)
+        line[i] = withoutTrailingSpace(lines.complete[i]);
+    const auto pupil = PupilLine.field(line[0]);
+    if (!pupil)
+        return notAReport(lineDiffers(1));
+    if (!HeadingLine.field(line[1]) || !HeadingLine.field(line[1])->isEmpty())
+        return notAReport(lineDiffers(2));
+    const auto correctText = CorrectLine.field(line[2]);
+    if (!correctText)
+        return notAReport(lineDiffers(3));
+    const auto wrongText = WrongLine.field(line[3]);
+    if (!wrongText)
+        return notAReport(lineDiffers(4));
+    const auto moment = MomentLine.field(line[4]);
+    const qsizetype gap = moment ? moment->indexOf(DateTimeGap) : -1;
+    if (gap < 0)
+        return notAReport(lineDiffers(5));
+    for (qsizetype i = 5; i < lines.complete.size(); ++i)
+        if (!withoutTrailingSpace(lines.complete[i]).isEmpty())
+            return notAReport(u"після п’ятого рядка ще щось є"_s);
+    if (!withoutTrailingSpace(lines.unended).isEmpty())
+        return notAReport(u"після п’ятого рядка ще щось є"_s);
+
+    const auto correct = count(*correctText);
+    if (!correct)
+        return notAReport(u"кількість вірних відповідей — не число"_s);
+    const auto wrong = count(*wrongText);
+    if (!wrong)
+        return notAReport(u"кількість невірних відповідей — не число"_s);
+    if (*correct + *wrong != TQuestionBank::Size)
+        return notAReport(u"вірних і невірних відповідей разом не %1"_s.arg(TQuestionBank::Size));
+
+    TReadReport report;
+    report.pupil = pupil->toString();
+    report.correct = *correct;
+    report.wrong = *wrong;
+    report.date = moment->first(gap).toString();
+    report.time = moment->sliced(gap + DateTimeGap.size()).toString();
+    report.moment = writtenMoment(report.date, report.time);
+    return {std::move(report), QString()};
+}
+
+TReadResult read(const QString& path)
+{
+    TSmallFile file = readSmallFile(path, MaxFileSize);
+    if (!file.bytes)
+        return notAReport(file.reason);
+    return parse(*file.bytes);
 }
 
 } // namespace Report

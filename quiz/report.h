@@ -2,7 +2,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 // The five-line report of one attempt, saved from the results window.
 struct TReportFields {
@@ -31,5 +34,32 @@ void write(const QString& fileName, const QByteArray& bytes);
 // Letters composed first (Unicode NFC), U+02BC as the typographic apostrophe, a stress mark (combining
 // acute) left out; every other character the code page lacks becomes one "?".
 QByteArray toWindows1251(const QString& text);
+
+// A report as it reads back. The pupil is line 1's "S G" as written: where a surname ends and a given
+// name begins cannot be told when either may hold spaces.
+struct TReadReport {
+    QString pupil;
+    int correct = 0;
+    int wrong = 0;
+    QString date; // as written
+    QString time;
+    QDateTime moment; // what date and time stand for; invalid when they cannot be read (writtenmoment.h)
+};
+
+// What a file turned out to be: a report, or why it is not one, in words for the teacher.
+struct TReadResult {
+    std::optional<TReadReport> report;
+    QString reason;
+};
+
+// The largest report the program can write (two names of a full line edit each), with room to spare.
+inline constexpr qint64 MaxFileSize = 128 * 1024;
+
+// Reads the lines as written here, or re-saved by an editor: Windows-1251 or UTF-8 (with or without a
+// byte-order mark) or UTF-16 (with one), lines ended by CR LF, LF or CR.
+TReadResult parse(const QByteArray& bytes);
+
+// The file at the path, read without ever blocking and up to MaxFileSize bytes.
+TReadResult read(const QString& path);
 
 } // namespace Report

@@ -5,6 +5,21 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+GradeWord gradeWordFor(int score)
+{
+    if (score == 1)
+        return GradeWord::Bal;
+    if (score >= 2 && score <= 4)
+        return GradeWord::Bala;
+    return GradeWord::Baliv;
+}
+
+} // namespace
+
 TResult resultFor(int score)
 {
     score = std::clamp(score, 0, TQuestionBank::Size);
@@ -13,11 +28,24 @@ TResult resultFor(int score)
     r.correct = score;
     r.wrong = TQuestionBank::Size - score;
     r.grade = score;
-    if (score == 1)
-        r.word = GradeWord::Bal;
-    else if (score >= 2 && score <= 4)
-        r.word = GradeWord::Bala;
-    else
-        r.word = GradeWord::Baliv;
+    r.word = gradeWordFor(score);
     return r;
+}
+
+QString gradeWordText(GradeWord word)
+{
+    switch (word) {
+    case GradeWord::Bal:
+        return u"бал"_s;
+    case GradeWord::Bala:
+        return u"бала"_s;
+    case GradeWord::Baliv:
+        break;
+    }
+    return u"балів"_s;
+}
+
+QString gradeText(int grade)
+{
+    return QString::number(grade) + u' ' + gradeWordText(gradeWordFor(grade));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QString>
+
 // What the results window shows for a score of 0 … the number of questions: the pie, the two counts and the
 // grade, which is the score followed by the word for "point" in the form the number asks for.
 enum class GradeWord {
@@ -18,3 +20,9 @@ struct TResult {
 };
 
 TResult resultFor(int score);
+
+// The word itself, as the results window writes it after the grade.
+QString gradeWordText(GradeWord word);
+
+// The grade followed by its word: "7 балів".
+QString gradeText(int grade);

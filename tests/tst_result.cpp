@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class TestResult : public QObject
 {
     Q_OBJECT
@@ -29,6 +31,25 @@ private slots:
         QCOMPARE(r.wrong, 12 - score);
         QCOMPARE(r.grade, score);
         QCOMPARE(int(r.word), word);
+    }
+
+    // The grade as the results window and the teacher's journal write it.
+    void gradeTexts_data()
+    {
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<QString>("text");
+        const QString texts[] = {u"0 балів"_s,  u"1 бал"_s,    u"2 бала"_s,  u"3 бала"_s,  u"4 бала"_s,
+                                 u"5 балів"_s,  u"6 балів"_s,  u"7 балів"_s, u"8 балів"_s, u"9 балів"_s,
+                                 u"10 балів"_s, u"11 балів"_s, u"12 балів"_s};
+        for (int grade = 0; grade <= 12; ++grade)
+            QTest::addRow("grade %d", grade) << grade << texts[grade];
+    }
+    void gradeTexts()
+    {
+        QFETCH(int, grade);
+        QFETCH(QString, text);
+        QCOMPARE(gradeText(grade), text);
+        QCOMPARE(gradeWordText(resultFor(grade).word), text.section(u' ', 1));
     }
 };
 

@@ -33,6 +33,8 @@ E2E_HELPER_PIDS=()
 E2E_TIMEOUT_SCALE=${E2E_TIMEOUT_SCALE:-1}
 # Extra NAME=VALUE settings the program is started with.
 E2E_PROGRAM_ENV=()
+# The size of each screen of the display; set before e2e_begin.
+E2E_SCREEN_SIZE=${E2E_SCREEN_SIZE:-1280x1024}
 
 e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
 
@@ -153,7 +155,7 @@ e2e_end()
 e2e_start_display()
 {
     local fifo="$E2E_TMP/displayfd" number="" screens=() i
-    for ((i = 0; i < $1; i++)); do screens+=(-screen "$i" 1280x1024x24); done
+    for ((i = 0; i < $1; i++)); do screens+=(-screen "$i" "${E2E_SCREEN_SIZE}x24"); done
     mkfifo "$fifo"
     Xvfb -displayfd 3 "${screens[@]}" -nolisten tcp -noreset 3>"$fifo" >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classsummary.h"
+
+#include "reporttable.h"
+#include "result.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+TClassSummary TClassSummary::of(const QAbstractItemModel& rows)
+{
+    TClassSummary s;
+    s.reports = rows.rowCount();
+    int sum = 0;
+    for (int row = 0; row < s.reports; ++row) {
+        const QModelIndex index = rows.index(row, TReportTable::Pupil);
+        if (!index.data(TReportTable::NewestRole).toBool())
+            continue;
+        const int grade = index.data(TReportTable::GradeRole).toInt();
+        if (grade < 0 || grade > TQuestionBank::Size)
+            continue;
+        ++s.pupils;
+        ++s.pupilsPerGrade[grade];
+        sum += grade;
+    }
+    s.meanGrade = s.pupils > 0 ? double(sum) / s.pupils : 0;
+    return s;
+}
+
+QString TClassSummary::text() const
+{
+    const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
+    QString text = u"Звітів: %1, учнів: %2"_s.arg(reports).arg(pupils);
+    if (pupils > 0)
+        text += u", середня оцінка: "_s + ukrainian.toString(meanGrade, 'f', 1);
+    return text;
+}
+
+QString TClassSummary::chartDescription() const
+{
+    QStringList grades;
+    for (int grade = TQuestionBank::Size; grade >= 0; --grade)
+        if (pupilsPerGrade[grade] > 0)
+            grades << gradeText(grade) + u": "_s + pupilsText(pupilsPerGrade[grade]);
+    return grades.isEmpty() ? u"Звітів немає"_s : grades.join(u"; "_s);
+}
+
+QString pupilsText(int count)
+{
+    const int lastTwo = count % 100;
+    const int last = count % 10;
+    const QString number = QString::number(count);
+    if (last == 1 && lastTwo != 11)
+        return number + u" учень"_s;
+    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return number + u" учні"_s;
+    return number + u" учнів"_s;
+}

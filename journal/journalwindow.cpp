@@ -1,0 +1,406 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journalwindow.h"
+
+#include "classsummary.h"
+#include "csvexport.h"
+#include "gradechart.h"
+#include "printout.h"
+#include "reporttable.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTextDocument>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// More changes than this at once are taken in by reading the table anew, not row by row.
+constexpr int ManyChanges = 500;
+
+QString title()
+{
+    return u"Журнал результатів"_s;
+}
+
+// The journal's own settings: the last folder and whether its subfolders are read.
+struct Settings : QSettings {
+    Settings() : QSettings(u"storyquiz"_s, u"storyquiz-journal"_s) {}
+};
+
+// The folder as the teacher knows it, the home folder as "~".
+QString shownPath(const QString& path)
+{
+    const QString home = QDir::homePath();
+    return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
+}
+
+// The name chosen in a save dialog, with the extension added if the teacher left it out.
+QString withSuffix(const QString& name, const QString& suffix)
+{
+    return name.isEmpty() || name.endsWith(u'.' + suffix, Qt::CaseInsensitive) ? name : name + u'.' + suffix;
+}
+
+} // namespace
+
+TJournalWindow::TJournalWindow(QWidget* parent)
+    : QMainWindow(parent), model(new TReportTable(this)), shown(new QSortFilterProxyModel(this))
+{
+    setWindowTitle(title());
+    shown->setSourceModel(model);
+    shown->setSortRole(TReportTable::SortRole);
+    shown->setFilterRole(TReportTable::FilterRole);
+    shown->setFilterKeyColumn(TReportTable::Pupil);
+    shown->setDynamicSortFilter(true);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    auto* top = new QHBoxLayout;
+    folderLabel = new QLabel(central);
+    folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* openButton = new QPushButton(u"&Відкрити папку…"_s, central);
+    subfolders = new QCheckBox(u"з &підпапками"_s, central);
+    subfolders->setChecked(Settings().value(u"withSubfolders"_s, false).toBool());
+    top->addWidget(folderLabel, 1);
+    top->addWidget(openButton);
+    top->addWidget(subfolders);
+    layout->addLayout(top);
+
+    auto* find = new QHBoxLayout;
+    auto* filterLabel = new QLabel(u"&Знайти учня:"_s, central);
+    filter = new QLineEdit(central);
+    filter->setPlaceholderText(u"частина прізвища чи імені"_s);
+    filter->setClearButtonEnabled(true);
+    filterLabel->setBuddy(filter);
+    find->addWidget(filterLabel);
+    find->addWidget(filter, 1);
+    layout->addLayout(find);
+
+    view = new QTableView(central);
+    view->setModel(shown);
+    view->setAccessibleName(u"Звіти учнів"_s);
+    view->setSortingEnabled(true);
+    view->sortByColumn(TReportTable::Pupil, Qt::AscendingOrder);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setAlternatingRowColors(true);
+    view->setWordWrap(false);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setResizeContentsPrecision(200);
+
+    auto* side = new QWidget(central);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    summary = new QLabel(side);
+    summary->setWordWrap(true);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* chartTitle = new QLabel(u"Учнів за оцінкою (найновіший звіт кожного):"_s, side);
+    chartTitle->setWordWrap(true);
+    gradeChart = new TGradeChart(side);
+    sideLayout->addWidget(summary);
+    sideLayout->addWidget(chartTitle);
+    sideLayout->addWidget(gradeChart, 1);
+
+    auto* across = new QSplitter(Qt::Horizontal, central);
+    across->addWidget(view);
+    across->addWidget(side);
+    across->setStretchFactor(0, 3);
+    across->setStretchFactor(1, 2);
+    across->setChildrenCollapsible(false);
+
+    unreadBox = new QGroupBox(central);
+    auto* unreadLayout = new QVBoxLayout(unreadBox);
+    unread = new QTreeWidget(unreadBox);
+    unread->setAccessibleName(u"Не прочитано"_s);
+    unread->setHeaderLabels({u"Файл"_s, u"Причина"_s});
+    unread->setRootIsDecorated(false);
+    unread->setSortingEnabled(true);
+    unread->sortByColumn(0, Qt::AscendingOrder);
+    unreadLayout->addWidget(unread);
+    unreadBox->hide();
+
+    auto* down = new QSplitter(Qt::Vertical, central);
+    down->addWidget(across);
+    down->addWidget(unreadBox);
+    down->setStretchFactor(0, 4);
+    down->setStretchFactor(1, 1);
+    down->setChildrenCollapsible(false);
+    layout->addWidget(down, 1);
+    setCentralWidget(central);
+
+    state = new QLabel(this);
+    statusBar()->addWidget(state, 1);
+
+    setTabOrder(filter, view);
+    setTabOrder(view, gradeChart);
+    setTabOrder(gradeChart, unread);
+    setTabOrder(unread, openButton);
+    setTabOrder(openButton, subfolders);
+
+    createActions();
+    connect(openButton, &QPushButton::clicked, this, &TJournalWindow::chooseFolder);
+    connect(subfolders, &QCheckBox::toggled, this, [this](bool with) {
+        Settings().setValue(u"withSubfolders"_s, with);
+        if (!folder().isEmpty())
+            openFolder(folder());
+    });
+    connect(filter, &QLineEdit::textChanged, this,
+            [this](const QString& text) { shown->setFilterFixedString(TReportTable::folded(text)); });
+    connect(&watch, &TFolderWatch::changed, this, &TJournalWindow::rescan);
+
+    summaryDue.setSingleShot(true);
+    summaryDue.setInterval(0);
+    connect(&summaryDue, &QTimer::timeout, this, &TJournalWindow::showSummary);
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(shown, signal, &summaryDue, qOverload<>(&QTimer::start));
+    connect(shown, &QAbstractItemModel::modelReset, &summaryDue, qOverload<>(&QTimer::start));
+    connect(shown, &QAbstractItemModel::layoutChanged, &summaryDue, qOverload<>(&QTimer::start));
+    connect(shown, &QAbstractItemModel::dataChanged, &summaryDue, qOverload<>(&QTimer::start));
+
+    const int line = fontMetrics().height();
+    if (!restoreGeometry(Settings().value(u"geometry"_s).toByteArray())) {
+        const QSize wanted(fontMetrics().averageCharWidth() * 200, line * 46);
+        resize(wanted.boundedTo(screen()->availableSize() * 9 / 10));
+    }
+    across->setSizes({width() * 3 / 5, width() * 2 / 5});
+    down->setSizes({line * 36, line * 7});
+    showSummary();
+    showState();
+}
+
+TJournalWindow::~TJournalWindow() = default;
+
+QString TJournalWindow::lastFolder()
+{
+    return Settings().value(u"folder"_s).toString();
+}
+
+void TJournalWindow::createActions()
+{
+    QMenu* file = menuBar()->addMenu(u"&Файл"_s);
+    QAction* open = file->addAction(u"&Відкрити папку…"_s, this, &TJournalWindow::chooseFolder);
+    open->setShortcut(QKeySequence::Open);
+    QAction* reread = file->addAction(u"&Перечитати папку"_s, this, [this] {
+        if (!folder().isEmpty())
+            openFolder(folder());
+    });
+    reread->setShortcut(QKeySequence::Refresh);
+    file->addSeparator();
+    QAction* csv = file->addAction(u"&Експорт у CSV…"_s, this, &TJournalWindow::exportCsv);
+    csv->setShortcut(Qt::CTRL | Qt::Key_E);
+    QAction* print = file->addAction(u"&Друк…"_s, this, &TJournalWindow::print);
+    print->setShortcut(QKeySequence::Print);
+    QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
+    pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    file->addSeparator();
+    QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
+    quit->setShortcut(QKeySequence::Quit);
+
+    QAction* findPupil = new QAction(this);
+    findPupil->setShortcut(QKeySequence::Find);
+    connect(findPupil, &QAction::triggered, this, [this] {
+        filter->setFocus(Qt::ShortcutFocusReason);
+        filter->selectAll();
+    });
+    addAction(findPupil);
+}
+
+void TJournalWindow::setWithSubfolders(bool with)
+{
+    subfolders->setChecked(with);
+}
+
+void TJournalWindow::setAlwaysReread(bool always)
+{
+    watch.setAlwaysReread(always);
+    if (!folder().isEmpty())
+        watchWhatWasRead();
+    showState();
+}
+
+void TJournalWindow::openFolder(const QString& path)
+{
+    const QString absolute = QDir(path).absolutePath();
+    Settings().setValue(u"folder"_s, absolute);
+    reports.open(absolute, subfolders->isChecked());
+    reports.rescan();
+    model->reset(reports.files().values());
+    if (model->rowCount() > 0)
+        view->resizeColumnsToContents();
+    folderLabel->setText(u"Папка: "_s + shownPath(reports.folder()));
+    folderLabel->setToolTip(QDir::toNativeSeparators(reports.folder()));
+    setWindowTitle(title() + u" — "_s + QFileInfo(reports.folder()).fileName());
+    showUnread();
+    watchWhatWasRead();
+    showState();
+}
+
+void TJournalWindow::rescan(const QSet<QString>& writtenTo)
+{
+    const TReportFolder::Changes changes = reports.rescan(writtenTo);
+    if (!changes.isEmpty()) {
+        if (changes.added.size() + changes.removed.size() > ManyChanges)
+            model->reset(reports.files().values());
+        else
+            model->apply(changes);
+        showUnread();
+        watchWhatWasRead();
+    } else if (!reports.problem().isEmpty() || watch.reason() == TFolderWatch::Reason::FolderMissing) {
+        watchWhatWasRead();
+    }
+    showState();
+}
+
+void TJournalWindow::watchWhatWasRead()
+{
+    if (!reports.problem().isEmpty())
+        return watch.waitForFolder();
+    QStringList files;
+    for (const TFolderFile& file : reports.files())
+        if (file.regular)
+            files << file.path;
+    watch.watch(reports.folders(), files);
+}
+
+void TJournalWindow::showUnread()
+{
+    unread->setSortingEnabled(false);
+    unread->clear();
+    for (const TFolderFile& file : reports.files())
+        if (!file.report)
+            new QTreeWidgetItem(unread, QStringList{file.name, file.reason}); // the list owns it
+    unread->setSortingEnabled(true);
+    const int count = unread->topLevelItemCount();
+    if (count > 0)
+        unread->resizeColumnToContents(0);
+    unreadBox->setTitle(u"Не прочитано: %1"_s.arg(count));
+    unreadBox->setVisible(count > 0);
+}
+
+void TJournalWindow::showSummary()
+{
+    const TClassSummary s = TClassSummary::of(*shown);
+    summary->setText(s.text());
+    gradeChart->setCounts(s.pupilsPerGrade, s.chartDescription());
+}
+
+void TJournalWindow::showState()
+{
+    QString text;
+    if (folder().isEmpty())
+        text = u"Папку не вибрано: Файл → Відкрити папку (Ctrl+O)"_s;
+    else if (!reports.problem().isEmpty())
+        text = reports.problem() + u": папка перечитується щосекунди, доки не з’явиться"_s;
+    else
+        switch (watch.reason()) {
+        case TFolderWatch::Reason::None:
+            text = u"Нові й змінені звіти з’являються одразу"_s;
+            break;
+        case TFolderWatch::Reason::NetworkShare:
+            text = u"Спільна мережева папка: перечитується щосекунди"_s;
+            break;
+        case TFolderWatch::Reason::Asked:
+            text = u"Папка перечитується щосекунди"_s;
+            break;
+        case TFolderWatch::Reason::TooManyFiles:
+            text = u"Забагато файлів, щоб стежити за кожним: папка перечитується щосекунди"_s;
+            break;
+        case TFolderWatch::Reason::FolderMissing:
+            text = u"Папка перечитується щосекунди"_s;
+            break;
+        }
+    state->setText(text);
+}
+
+QByteArray TJournalWindow::csv() const
+{
+    return csvOf(*shown);
+}
+
+std::unique_ptr<QTextDocument> TJournalWindow::printout() const
+{
+    return ::printout(QDir::toNativeSeparators(folder()), *shown, TClassSummary::of(*shown));
+}
+
+void TJournalWindow::chooseFolder()
+{
+    const QString start = folder().isEmpty() ? QDir::homePath() : folder();
+    const QString chosen = QFileDialog::getExistingDirectory(this, u"Папка зі звітами учнів"_s, start);
+    if (!chosen.isEmpty())
+        openFolder(chosen);
+}
+
+void TJournalWindow::exportCsv()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".csv"_s);
+    const QString name = withSuffix(
+        QFileDialog::getSaveFileName(this, u"Експорт у CSV"_s, offered, u"Таблиця CSV (*.csv)"_s), u"csv"_s);
+    if (name.isEmpty())
+        return;
+    QSaveFile file(name);
+    const QByteArray bytes = csv();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        QMessageBox::warning(this, title(), u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
+}
+
+void TJournalWindow::print()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(u"Друк журналу"_s);
+    if (dialog.exec() == QDialog::Accepted)
+        printout()->print(&printer);
+}
+
+void TJournalWindow::saveAsPdf()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".pdf"_s);
+    const QString name = withSuffix(
+        QFileDialog::getSaveFileName(this, u"Зберегти в PDF"_s, offered, u"Документ PDF (*.pdf)"_s),
+        u"pdf"_s);
+    if (name.isEmpty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(name);
+    printout()->print(&printer);
+}
+
+void TJournalWindow::closeEvent(QCloseEvent* event)
+{
+    Settings().setValue(u"geometry"_s, saveGeometry());
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,97 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Reads the teacher's journal's table over the accessibility bus (AT-SPI), cell by cell as a screen
+reader reads it, and waits until its rows are the expected ones. Started by journal-road with the
+journal's process id.
+
+A row is given as its cells joined by "|", in the order of --columns. The wait polls the tree with a
+generous ceiling; on failure the rows last read are printed."""
+
+import argparse
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+import pyatspi  # noqa: E402
+from gi.repository import Atspi, GLib  # noqa: E402
+
+
+def log(text):
+    print(f"[journal-rows] {text}", file=sys.stderr, flush=True)
+
+
+def children(acc):
+    return [c for c in acc if c is not None]
+
+
+def find_app(pid):
+    for app in children(pyatspi.Registry.getDesktop(0)):
+        if app.get_process_id() == pid:
+            return app
+    return None
+
+
+def find_table(acc, name):
+    """The table of that name below acc; a table's own cells are not searched."""
+    for child in children(acc):
+        if child.getRoleName() == "table":
+            if child.name == name:
+                return child
+            continue
+        found = find_table(child, name)
+        if found:
+            return found
+    return None
+
+
+def rows_of(table, columns):
+    cells = table.queryTable()
+    return [
+        "|".join(cells.getAccessibleAt(row, column).name for column in columns)
+        for row in range(cells.nRows)
+    ]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--pid", type=int, required=True)
+    parser.add_argument("--table", default="Звіти учнів")
+    parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
+    parser.add_argument("--row", action="append", default=[], help="an expected row")
+    parser.add_argument("--timeout", type=float, default=60)
+    args = parser.parse_args()
+    columns = [int(c) for c in args.columns.split(",")]
+    expected = sorted(args.row)
+
+    deadline = time.monotonic() + args.timeout
+    seen = None
+    app = None
+    while True:
+        try:
+            if app is None:
+                app = find_app(args.pid)
+                if app is not None:
+                    # Read the tree fresh each time: the rows change under us.
+                    app.set_cache_mask(Atspi.Cache.NONE)
+            table = find_table(app, args.table) if app is not None else None
+            if table is not None:
+                seen = rows_of(table, columns)
+                if sorted(seen) == expected:
+                    log(f"process {args.pid}: {len(seen)} rows as expected")
+                    return 0
+        except (GLib.Error, NotImplementedError):
+            pass
+        if time.monotonic() > deadline:
+            if app is None:
+                log(f"no application with process id {args.pid} on the bus")
+            elif seen is None:
+                log(f'no table "{args.table}" in process {args.pid}')
+            else:
+                log(f"process {args.pid} shows rows {seen}, expected {expected}")
+            return 1
+        time.sleep(0.2)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
