@@ -70,6 +70,7 @@ public:
     void setStatusText(const QString& text) override;
     void setQuestionGroupVisible(bool visible) override;
     void setCountdownText(const QString& text) override;
+    void announce(const QString& text) override;
     bool askYesNo(const QString& text, const QString& caption) override;
     void inform(const QString& text) override;
     void startCountdown() override;

@@ -3,6 +3,7 @@
 
 #include "Login.h"
 #include "Main.h"
+#include "accessibility.h"
 #include "clock.h"
 #include "controls.h"
 #include "correctanswers.h"
@@ -14,6 +15,7 @@
 #include "questionbank.h"
 #include "report.h"
 #include "result.h"
+#include "spoken.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -115,6 +117,9 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     Memo1->setPlainText(correctAnswersList().join(u'\n'));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap instead
+    // Tab leaves it as it leaves every other control, and it is not reached while folded away.
+    Memo1->setTabChangesFocus(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
 
     connect(BitBtn1, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn1Click));
     connect(BitBtn2, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn2Click));
@@ -140,6 +145,7 @@ void Tsucc::showResult(int score)
     Label11->setVisible(result.word == GradeWord::Bal);
     for (QLabel* label : {Label5, Label6, Label8})
         label->adjustSize();
+    Accessibility::announceWhenActive(this, Spoken::result(result));
 }
 
 void Tsucc::saveReport()
@@ -168,6 +174,7 @@ void Tsucc::BitBtn2Click()
     detailsShown = detailsShown == 1 ? 0 : 1;
     const int outerWidth = detailsShown == 1 ? WideWidth : NarrowWidth;
     setFixedSize(outerWidth - FrameWidth, height());
+    Memo1->setFocusPolicy(detailsShown == 1 ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void Tsucc::BitBtn3Click()

@@ -20,6 +20,8 @@ public:
     virtual void setStatusText(const QString& text) = 0;
     virtual void setQuestionGroupVisible(bool visible) = 0;
     virtual void setCountdownText(const QString& text) = 0;
+    // Says the text to a pupil who listens through a screen reader, once the window is in front.
+    virtual void announce(const QString& text) = 0;
 
     // Ownerless Yes/No box: true only for Yes.
     virtual bool askYesNo(const QString& text, const QString& caption) = 0;

@@ -24,6 +24,7 @@ public:
     QList<bool> answers; // next answers to Yes/No boxes; No when empty
     QStringList asked;
     QStringList informed;
+    QStringList announced;
     int resultScore = -1;
     int resultsShown = 0;
     int loginShown = 0;
@@ -35,6 +36,7 @@ public:
     void setStatusText(const QString& text) override { status = text; }
     void setQuestionGroupVisible(bool visible) override { questionGroupVisible = visible; }
     void setCountdownText(const QString& text) override { countdownText = text; }
+    void announce(const QString& text) override { announced << text; }
     bool askYesNo(const QString& text, const QString& caption) override
     {
         asked << caption + u'|' + text;
