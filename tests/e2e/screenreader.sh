@@ -161,11 +161,12 @@ sr_review()
     mark=$(sr_mark)
     xdotool keydown Insert key KP_Home keyup Insert
     sr_wait_more "$mark"
+    # At the bottom Orca says nothing more.
     for ((i = 0; i < presses; i++)); do
         sr_heard "$start" "$last" && break
         mark=$(sr_mark)
         e2e_key "$window" KP_Page_Up
-        sr_wait_more "$mark"
+        e2e_poll 20 sr_grown "$mark" || break
     done
     SR_REVIEWED=$(sr_heard_since "$start")
     sr_heard "$start" "$last" || e2e_fail "flat review did not reach \"$last\"; heard: \"$SR_REVIEWED\""
