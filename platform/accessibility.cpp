@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTimer>
 
 #include <utility>
 
@@ -46,6 +47,9 @@ public:
         setGeometry(0, 0, 0, 0);
         hide(); // made before its window shows, it would show with it
         window->installEventFilter(this);
+        settle.setSingleShot(true);
+        settle.setInterval(500);
+        connect(&settle, &QTimer::timeout, this, [this] { sayPendingIfActive(); });
     }
 
     static Announcer* of(QWidget* window)
@@ -66,21 +70,22 @@ public:
     void sayWhenActive(const QString& text)
     {
         pending = pending.isEmpty() ? text : pending + u' ' + text;
-        if (parentWidget()->isActiveWindow())
+        if (parentWidget()->isActiveWindow() && !settle.isActive())
             sayPendingSoon();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::WindowActivate && !pending.isEmpty())
-            sayPendingSoon();
+        const auto type = event->type();
+        if (type == QEvent::WindowActivate || type == QEvent::WindowDeactivate)
+            settle.start(); // again: the window system may take the activation back and give it again
         return QWidget::eventFilter(watched, event);
     }
 
 private:
-    // Queued, so that it comes after what activating the window and moving the focus tell the screen
-    // reader, which would otherwise cut it short.
+    // On the next turn of the event loop, after what the caller goes on to change, which the screen
+    // reader tells first (a gauge that moves): what it says last is not cut short.
     void sayPendingSoon()
     {
         if (scheduled)
@@ -90,14 +95,24 @@ private:
             this,
             [this] {
                 scheduled = false;
-                if (!pending.isEmpty() && parentWidget()->isActiveWindow())
-                    say(std::exchange(pending, QString()));
+                sayPendingIfActive();
             },
             Qt::QueuedConnection);
     }
 
+    void sayPendingIfActive()
+    {
+        if (!pending.isEmpty() && parentWidget()->isActiveWindow())
+            say(std::exchange(pending, QString()));
+    }
+
     QString pending;
     bool scheduled = false;
+    // A window that comes to the front is activated more than once (the program asks, the window manager
+    // gives it, Qt and the window manager trade it back and forth), and the screen reader tells the window
+    // and its focus each time, cutting short whatever it said before. Half a second after the last
+    // change the text is said after all of that.
+    QTimer settle;
 };
 
 // Qt tells a screen reader that a control now shows, but never that it is visible again; the reader
