@@ -232,9 +232,10 @@ void Ttest::showQuestion(const TQuestion& question)
         optionTexts[i]->setText(option);
         optionTexts[i]->setAccessibleName(Spoken::readable(option));
         // a screen reader announces the option, not an empty button
-        radios[i]->setAccessibleName(Spoken::readable(option));
+        radios[i]->setAccessibleName(optionTexts[i]->accessibleName());
         radios[i]->setAccessibleDescription(spokenQuestion);
     }
+    // Read with the options when the focus comes to them.
     GroupBox1->setAccessibleDescription(spokenQuestion);
 }
 
