@@ -5,7 +5,7 @@
 #include "result.h"
 #include "texts.h"
 
-#include <QRegularExpression>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +59,17 @@ QString gradeWord(GradeWord word)
         break;
     }
     return u"балів"_s;
+}
+
+// "12. Чому …" without its "12. ".
+QString withoutOwnNumber(const QString& text)
+{
+    qsizetype digits = 0;
+    while (digits < text.size() && text[digits].isDigit())
+        ++digits;
+    if (digits == 0 || digits == text.size() || text[digits] != u'.')
+        return text;
+    return text.mid(digits + 1).trimmed();
 }
 
 // One line, single spaces, no spaces at the ends.
@@ -118,8 +129,7 @@ QString countdownAnnouncement(int secondsLeft)
 
 QString question(int number, int count, const TQuestion& q)
 {
-    static const QRegularExpression ownNumber(u"^\\s*\\d+\\.\\s*"_s);
-    QString text = tidy(readable(q.text)).remove(ownNumber);
+    QString text = withoutOwnNumber(tidy(readable(q.text)));
     if (!text.isEmpty() && !text.back().isPunct())
         text += u':';
     const QString letters[] = {u"А)"_s, u"Б)"_s, u"В)"_s};
