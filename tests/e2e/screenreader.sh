@@ -156,9 +156,9 @@ sr_heard_after()
 sr_review()
 {
     local window=$1 last=$2 presses=${3:-25} mark start i
-    start=$(sr_mark)
     e2e_activate "$window"
-    mark=$(sr_mark)
+    start=$(sr_mark)
+    mark=$start
     xdotool keydown Insert key KP_Home keyup Insert
     sr_wait_more "$mark"
     # At the bottom Orca says nothing more.
