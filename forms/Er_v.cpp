@@ -3,6 +3,7 @@
 
 #include "Login.h"
 #include "Main.h"
+#include "accessibility.h"
 #include "controls.h"
 #include "fonts.h"
 #include "guard.h"
@@ -31,6 +32,7 @@ Terror_v::Terror_v(QWidget* parent) : TForm(parent)
     // 528 × 158 outside, less the frame and caption the window was designed with.
     setBorder(Border::Sizeable, {520, 127});
     setPlacement(Placement::Designed, {261, 145});
+    Accessibility::showAsAlert(this); // a screen reader reads "Тестування провалено!" when it opens
     setBackground(this, Palette::btnFace);
     setFont(designFont(u"MS Sans Serif"_s, 11));
 

@@ -4,6 +4,7 @@
 #include "Er_v.h"
 #include "Login.h"
 #include "Succesful.h"
+#include "accessibility.h"
 #include "controls.h"
 #include "dialogs.h"
 #include "fonts.h"
@@ -11,6 +12,7 @@
 #include "guard.h"
 #include "layout.h"
 #include "palette.h"
+#include "spoken.h"
 #include "statusbar.h"
 
 #include <QEvent>
@@ -75,6 +77,7 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
     const QStringList designTexts{u"а відповідь"_s, u"б відповідь"_s, u"в відповідь"_s};
     for (int i = 0; i < 3; ++i) {
         letters[i]->setText(letterTexts[i]);
+        letters[i]->setAccessibleName(Spoken::readable(letterTexts[i]));
         setLook(letters[i], designFont(u"Times New Roman"_s, 21, true), Palette::red);
         letters[i]->adjustSize();
         optionTexts[i]->setText(designTexts[i]);
@@ -89,11 +92,12 @@ Ttest::Ttest(QWidget* parent) : TForm(parent), countdown(*placeTimer(this, "Time
 
     GroupBox2->setTitle(u" Відлік часу  для тесту "_s);
     Label1->setText(TCountdown::labelText(TCountdown::FullTime));
+    Label1->setAccessibleName(Spoken::timeLeft(TCountdown::FullTime));
     Label1->setAlignment(Qt::AlignCenter);
     setLook(Label1, designFont(u"MS Sans Serif"_s, 40, true), Palette::red);
     setBackground(Label1, Palette::white);
-    // No accessible name of its own: a screen reader reads the time it shows, inside the group that
-    // says what it counts.
+    // Named by the time it shows in words, inside the group that says what it counts: "04:58" would be
+    // read as figures.
 
     GroupBox3->setTitle(u" Навігація "_s);
     const QList<TImage*> images{Image1, Image2, Image3};
@@ -142,6 +146,9 @@ void Ttest::Timer1Timer()
 {
     const TCountdown::Tick tick = countdown.tick();
     Label1->setText(tick.label);
+    Label1->setAccessibleName(tick.spoken);
+    if (!tick.announcement.isEmpty())
+        Accessibility::announce(this, tick.announcement); // also under a box that asks something
     if (tick.expired)
         error_v->showModal();
 }
@@ -214,16 +221,20 @@ QString Ttest::givenName() const
 void Ttest::showQuestion(const TQuestion& question)
 {
     StaticText1->setText(question.text);
+    const QString spokenQuestion = Spoken::readable(question.text);
+    StaticText1->setAccessibleName(spokenQuestion);
     const QList<TStaticText*> optionTexts{RadioButton1, RadioButton2, RadioButton3};
     const QList<QRadioButton*> radios{Radio1, Radio2, Radio3};
     for (int i = 0; i < 3; ++i) {
         const QString& option = question.options[static_cast<std::size_t>(i)];
         optionTexts[i]->setText(option);
-        radios[i]->setAccessibleName(option); // a screen reader announces the option, not an empty button
-        radios[i]->setAccessibleDescription(question.text);
+        optionTexts[i]->setAccessibleName(Spoken::readable(option));
+        // a screen reader announces the option, not an empty button
+        radios[i]->setAccessibleName(optionTexts[i]->accessibleName());
+        radios[i]->setAccessibleDescription(spokenQuestion);
     }
-    // Read with the options, so a new question is heard when it comes, not only when looked for.
-    GroupBox1->setAccessibleDescription(question.text);
+    // Read with the options when the focus comes to them.
+    GroupBox1->setAccessibleDescription(spokenQuestion);
 }
 
 void Ttest::setProgress(int value)
@@ -254,6 +265,12 @@ void Ttest::setQuestionGroupVisible(bool visible)
 void Ttest::setCountdownText(const QString& text)
 {
     Label1->setText(text);
+    Label1->setAccessibleName(Spoken::timeLeft(countdown.secondsLeft()));
+}
+
+void Ttest::announce(const QString& text)
+{
+    Accessibility::announceWhenActive(this, text);
 }
 
 bool Ttest::onScreen() const

@@ -75,6 +75,7 @@ public:
     void setQuestionGroupVisible(bool visible) override;
     void setCountdownText(const QString& text) override;
     bool onScreen() const override;
+    void announce(const QString& text) override;
     bool askYesNo(const QString& text, const QString& caption) override;
     void inform(const QString& text) override;
     void startCountdown() override;

@@ -3,6 +3,7 @@
 
 #include "Login.h"
 #include "Main.h"
+#include "accessibility.h"
 #include "classfolder.h"
 #include "clock.h"
 #include "controls.h"
@@ -15,6 +16,7 @@
 #include "questionbank.h"
 #include "report.h"
 #include "result.h"
+#include "spoken.h"
 #include "texts.h"
 
 #include <QFileDialog>
@@ -116,6 +118,9 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     GroupBox3->setTitle(u" Правильні відповіді "_s);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff); // long lines wrap instead
+    // Tab leaves it as it leaves every other control, and it is not reached while folded away.
+    Memo1->setTabChangesFocus(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
 
     connect(BitBtn1, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn1Click));
     connect(BitBtn2, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn2Click));
@@ -141,6 +146,7 @@ void Tsucc::showResult(int score)
     Label11->setVisible(result.word == GradeWord::Bal);
     for (QLabel* label : {Label5, Label6, Label8})
         label->adjustSize();
+    Accessibility::announceWhenActive(this, Spoken::result(result));
 }
 
 // The name chosen last time; with a class folder set, each pupil's first report is offered there under
@@ -182,6 +188,7 @@ void Tsucc::BitBtn2Click()
     const int outerWidth = detailsShown == 1 ? WideWidth : NarrowWidth;
     setFixedSize(outerWidth - FrameWidth, height());
     keepInsideScreen(); // on a small or scaled screen the folded-out answers must stay in sight
+    Memo1->setFocusPolicy(detailsShown == 1 ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 void Tsucc::BitBtn3Click()

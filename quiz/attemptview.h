@@ -20,6 +20,8 @@ public:
     virtual void setStatusText(const QString& text) = 0;
     virtual void setQuestionGroupVisible(bool visible) = 0;
     virtual void setCountdownText(const QString& text) = 0;
+    // Says the text to a pupil who listens through a screen reader, once the window is in front.
+    virtual void announce(const QString& text) = 0;
 
     // Whether the test window is on screen.
     virtual bool onScreen() const = 0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "countdown.h"
 
+#include "spoken.h"
+
 #include <QTimer>
 
 void TCountdown::startCountdown()
@@ -28,7 +30,7 @@ bool TCountdown::running() const
 
 TCountdown::Tick TCountdown::tick()
 {
-    Tick result{labelText(left)};
+    Tick result{labelText(left), false, Spoken::timeLeft(left), Spoken::countdownAnnouncement(left)};
     if (left != 0) {
         --left;
     } else {

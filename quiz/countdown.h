@@ -27,6 +27,8 @@ public:
     struct Tick {
         QString label;
         bool expired = false;
+        QString spoken;       // the label's time in words, for a screen reader
+        QString announcement; // said to a listening pupil at this tick; mostly empty
     };
     Tick tick();
 

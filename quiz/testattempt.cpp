@@ -3,6 +3,7 @@
 
 #include "attemptview.h"
 #include "countdown.h"
+#include "spoken.h"
 #include "texts.h"
 
 void TTestAttempt::initialize()
@@ -19,6 +20,7 @@ void TTestAttempt::showQuestion(int n)
 {
     view.showQuestion(bank.question(n));
     currentQuestion = n;
+    view.announce(Spoken::question(n, bank.count(), bank.question(n)));
 }
 
 QString TTestAttempt::statusText() const

@@ -30,6 +30,7 @@ public:
     QStringList informed;
     QStringList statusWhenInformed;
     QList<bool> countdownWhenInformed;
+    QStringList announced;
     int resultScore = -1;
     int resultsShown = 0;
     int loginShown = 0;
@@ -42,6 +43,7 @@ public:
     void setStatusText(const QString& text) override { status = text; }
     void setQuestionGroupVisible(bool visible) override { questionGroupVisible = visible; }
     void setCountdownText(const QString& text) override { countdownText = text; }
+    void announce(const QString& text) override { announced << text; }
     bool askYesNo(const QString& text, const QString& caption) override
     {
         asked << caption + u'|' + text;

@@ -46,6 +46,29 @@ private slots:
         QVERIFY(!timer.isActive());
     }
 
+    // Over a whole countdown a listening pupil hears the time left five times, each with the label that
+    // shows it, and the label is always read as the time it shows.
+    void announcementsOverAWholeCountdown()
+    {
+        QTimer timer;
+        TCountdown countdown(timer);
+        countdown.startCountdown();
+        QStringList heard;
+        for (int k = 1; k <= 301; ++k) {
+            const auto tick = countdown.tick();
+            if (!tick.announcement.isEmpty())
+                heard << tick.label + u' ' + tick.announcement;
+            if (tick.label == u"02:02"_s)
+                QCOMPARE(tick.spoken, u"2 хвилини 2 секунди"_s);
+            if (tick.label == u"00:00"_s)
+                QCOMPARE(tick.spoken, u"0 секунд"_s);
+        }
+        const QStringList expected{u"04:00 Залишилось 4 хвилини"_s, u"03:00 Залишилось 3 хвилини"_s,
+                                   u"02:00 Залишилось 2 хвилини"_s, u"01:00 Залишилась 1 хвилина"_s,
+                                   u"00:30 Залишилось 30 секунд"_s};
+        QCOMPARE(heard, expected);
+    }
+
     void startResetStop()
     {
         QTimer timer;

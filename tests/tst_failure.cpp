@@ -163,6 +163,17 @@ private slots:
         QVERIFY(wayOutEndedTheProgram);
     }
 
+    // A screen reader reads an alert's text when it opens, so the failure is heard, not only seen.
+    void theFailureWindowIsAnAlert()
+    {
+        Windows windows;
+        QCOMPARE(QAccessible::queryAccessibleInterface(error_v)->role(), QAccessible::AlertMessage);
+        QCOMPARE(QAccessible::queryAccessibleInterface(error_v->Label1)->text(QAccessible::Name),
+                 u"Тестування провалено!"_s);
+        for (QWidget* window : QList<QWidget*>{logi, test, succ})
+            QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
+    }
+
     void theLabelBlinks()
     {
         Windows windows;

@@ -143,6 +143,59 @@ private slots:
             QVERIFY(room.contains(wide));
     }
 
+    // Tab leaves the answers field as it leaves the buttons, and does not reach it while it is folded away
+    // outside the window.
+    void tabAndTheFoldedAnswers()
+    {
+        Windows windows;
+        succ->showResult(7);
+        QStringList road;
+        whenModal(succ, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(succ));
+            succ->BitBtn1->setFocus();
+            const auto tabs = [&](int count) {
+                for (int i = 0; i < count; ++i) {
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                    road << QApplication::focusWidget()->objectName();
+                }
+            };
+            tabs(4);
+            road << u"|"_s;
+            succ->BitBtn2->setFocus();
+            QTest::keyClick(succ->BitBtn2, Qt::Key_Space);
+            QCOMPARE(succ->detailsShown, 1);
+            const QString answers = succ->Memo1->toPlainText();
+            tabs(3);
+            QCOMPARE(succ->Memo1->toPlainText(), answers); // no Tab typed in
+            road << u"|"_s;
+            succ->BitBtn2->setFocus();
+            QTest::keyClick(succ->BitBtn2, Qt::Key_Space);
+            tabs(3);
+            succ->close();
+        });
+        succ->showModal();
+        QCOMPARE(road,
+                 (QStringList{u"BitBtn2"_s, u"BitBtn3"_s, u"BitBtn1"_s, u"BitBtn2"_s, u"|"_s, u"BitBtn3"_s,
+                              u"Memo1"_s, u"BitBtn1"_s, u"|"_s, u"BitBtn3"_s, u"BitBtn1"_s, u"BitBtn2"_s}));
+    }
+
+    // The counts and the grade are told once the window is in front.
+    void theResultsAreAnnounced()
+    {
+        Windows windows;
+        NotificationLog log;
+        succ->showResult(7);
+        QVERIFY(log.said().isEmpty());
+        whenModal(succ, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(succ));
+            QTRY_COMPARE(
+                log.said(),
+                QStringList{u"Вірних відповідей: 7. Не вірних відповідей: 5. Ваша оцінка: 7 балів."_s});
+            succ->close();
+        });
+        succ->showModal();
+    }
+
     void leavingShowsTheTestWindowAgain_data()
     {
         QTest::addColumn<bool>("closeBox");

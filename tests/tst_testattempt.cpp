@@ -34,6 +34,33 @@ private slots:
         QVERIFY(!view.countdownRunning);
     }
 
+    // Each question is announced as it comes, with its number of all; the results come after the last.
+    void eachQuestionIsAnnouncedAsItComes()
+    {
+        FakeAttemptView view;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        QCOMPARE(
+            view.announced,
+            QStringList{
+                u"Питання 1 з 12. Пані Барлотті займалася: А) Тканням килимів; Б) Вишиванням бісером; В) Торгівлею меблями."_s});
+        view.startCountdown();
+        for (int n = 2; n <= 12; ++n) {
+            attempt.next(1);
+            QCOMPARE(view.announced.size(), n);
+            QVERIFY2(view.announced.last().startsWith(u"Питання "_s + QString::number(n) + u" з 12. "_s),
+                     qPrintable(view.announced.last()));
+        }
+        QVERIFY(view.announced.last().startsWith(u"Питання 12 з 12. Чому люди з фабрики"_s));
+        attempt.next(1);
+        QCOMPARE(view.announced.size(), 12);
+
+        view.answers = {true};
+        attempt.retake();
+        QCOMPARE(view.announced.size(), 13);
+        QVERIFY(view.announced.last().startsWith(u"Питання 1 з 12. "_s));
+    }
+
     void wholeAttempts_data()
     {
         QTest::addColumn<QList<int>>("answers");

@@ -445,16 +445,67 @@ private slots:
         });
     }
 
+    // The label is read as the time it shows in words; the full minutes and the half minute are
+    // announced, without the focus moving.
     void countdownTicksOnTheLabel()
     {
         Windows windows;
-        test->countdown.startCountdown();
-        test->Timer1Timer();
-        QCOMPARE(test->Label1->text(), u"05:00"_s);
-        TEngineSeam::setSecondsLeft(test->countdown, 65);
-        test->Timer1Timer();
-        QCOMPARE(test->Label1->text(), u"01:05"_s);
-        QCOMPARE(test->countdown.secondsLeft(), 64);
+        QCOMPARE(test->Label1->accessibleName(), u"5 хвилин"_s);
+        NotificationLog log;
+        startTest([&] {
+            QVERIFY(QTest::qWaitForWindowActive(test));
+            test->Image3->setFocus();
+            const qsizetype before = log.said().size();
+            test->Timer1Timer();
+            QCOMPARE(test->Label1->text(), u"05:00"_s);
+            QCOMPARE(test->Label1->accessibleName(), u"5 хвилин"_s);
+            TEngineSeam::setSecondsLeft(test->countdown, 65);
+            test->Timer1Timer();
+            QCOMPARE(test->Label1->text(), u"01:05"_s);
+            QCOMPARE(test->Label1->accessibleName(), u"1 хвилина 5 секунд"_s);
+            QCOMPARE(test->countdown.secondsLeft(), 64);
+            QCOMPARE(log.said().size(), before);
+            for (int seconds : {240, 60, 30}) {
+                TEngineSeam::setSecondsLeft(test->countdown, seconds);
+                test->Timer1Timer();
+            }
+            QCOMPARE(log.said().mid(before),
+                     (QStringList{u"Залишилось 4 хвилини"_s, u"Залишилась 1 хвилина"_s,
+                                  u"Залишилось 30 секунд"_s}));
+            QCOMPARE(QApplication::focusWidget(), test->Image3);
+        });
+    }
+
+    // What a pupil who listens is told of each question, and the names of the options: read as
+    // Ukrainian, while the screen keeps the design's Latin look-alikes.
+    void aListeningPupilHearsEachQuestion()
+    {
+        Windows windows;
+        NotificationLog log;
+        startTest([&] {
+            QVERIFY(QTest::qWaitForWindowActive(test));
+            QTRY_VERIFY(!log.said().isEmpty());
+            QCOMPARE(
+                log.said().last(),
+                u"Питання 1 з 12. Пані Барлотті займалася: А) Тканням килимів; Б) Вишиванням бісером; В) Торгівлею меблями."_s);
+            QCOMPARE(test->RadioButton1->text(), u"Tканням килимів"_s);
+            QCOMPARE(test->RadioButton1->accessibleName(), u"Тканням килимів"_s);
+            QCOMPARE(test->RadioButton2->text(), u"Bишиванням бісером"_s);
+            QCOMPARE(test->Radio2->accessibleName(), u"Вишиванням бісером"_s);
+            QCOMPARE(test->Radio3->accessibleName(), u"Торгівлею меблями"_s);
+            QCOMPARE(test->Label3->text(), u"A)"_s);
+            QCOMPARE(test->Label3->accessibleName(), u"А)"_s);
+            QCOMPARE(test->Radio1->accessibleDescription(), u"1. Пані Барлотті займалася:"_s);
+
+            test->Image3->setFocus();
+            const qsizetype before = log.said().size();
+            QTest::keyClick(test->Image3, Qt::Key_Space);
+            QTRY_COMPARE(log.said().size(), before + 1);
+            QCOMPARE(
+                log.said().last(),
+                u"Питання 2 з 12. Бляшанка, яку принесли пані Барлотті, містила в собі: А) Яловичину; Б) Карлика; В) Срібні ложки."_s);
+            QCOMPARE(QApplication::focusWidget(), test->Image3);
+        });
     }
 
     void clockShowsDateAndTime()

@@ -15,6 +15,7 @@
 #include "controls.h"
 #include "program.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -50,6 +51,42 @@ struct Windows {
     }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
+};
+
+// What the windows announced to a screen reader's user for the length of a test: each notification as it
+// showed ("show <text>") and hid again. Qt tells a screen reader of a control that shows or hides as it
+// sends the control these events; on the offscreen platform no screen reader listens, so the events
+// themselves are watched.
+class NotificationLog : public QObject
+{
+public:
+    NotificationLog() { QCoreApplication::instance()->installEventFilter(this); }
+    const QStringList& events() const { return heard; }
+    // What was said, once each.
+    QStringList said() const
+    {
+        QStringList shown;
+        for (const QString& event : heard)
+            if (event.startsWith(QStringLiteral("show ")))
+                shown << event.mid(5);
+        return shown;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool show = event->type() == QEvent::Show;
+        if ((show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(watched);
+            if (iface && iface->role() == QAccessible::Notification)
+                heard << (show ? QStringLiteral("show ") : QStringLiteral("hide ")) +
+                             iface->text(QAccessible::Name);
+        }
+        return false;
+    }
+
+private:
+    QStringList heard;
 };
 
 // Whether input to the window is blocked by a modal run or box: Qt lets through only the window shown

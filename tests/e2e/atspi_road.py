@@ -7,6 +7,7 @@ Every wait polls the tree until a condition holds, with a generous ceiling; a fa
 and prints the program's accessible tree."""
 
 import argparse
+import re
 import sys
 import time
 
@@ -310,6 +311,15 @@ def log_in(program, login_title, surname, given, testing_title):
     return program.window(testing_title)
 
 
+def seconds_read(countdown):
+    """The time the countdown label is read as ("4 хвилини 58 секунд"), in seconds."""
+    said = text(countdown)
+    parts = re.fullmatch(r"(?:(\d+) хвилин[аи]?)? ?(?:(\d+) секунд[аи]?)?", said)
+    if not said or not parts:
+        fail(f'the countdown is read as "{said}", not as minutes and seconds')
+    return int(parts[1] or 0) * 60 + int(parts[2] or 0)
+
+
 def question_parts(window):
     group = wait_find(window, "panel", " Питання для тесту ")
     question = group.description
@@ -325,10 +335,10 @@ def question_parts(window):
 def answer_twelve(program, window, surname, given):
     begin("read the countdown, the status line and the first question")
     countdown = children(find(window, "panel", " Відлік часу  для тесту "))[0]
-    first = text(countdown)
-    if first not in ("05:00", "04:59"):
-        fail(f'the countdown reads "{first}" at the start')
-    wait("the countdown going down", lambda: text(countdown) < first)
+    first = seconds_read(countdown)
+    if first not in (300, 299):
+        fail(f'the countdown reads "{text(countdown)}" at the start')
+    wait("the countdown going down", lambda: seconds_read(countdown) < first)
     status_bar = find(window, "status bar")
     status = children(status_bar)[0]
     gauge = find(window, "progress bar", "Прогрес тесту")
@@ -350,6 +360,8 @@ def answer_twelve(program, window, surname, given):
         shown_options = [text(c) for c in children(group) if role(c) == "label"]
         if not radio.name or radio.name not in shown_options:
             fail(f'option {option} is named "{radio.name}", not by its text; shown: {shown_options}')
+        if re.search(r"[A-Za-z]", radio.name):
+            fail(f'option {option} is named "{radio.name}" with Latin letters, which are spelt out in English')
         if radio.description != question:
             fail(f'option "{radio.name}" is not read with its question')
         if not has_state(radio, pyatspi.STATE_CHECKED):

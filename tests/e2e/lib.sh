@@ -127,7 +127,7 @@ e2e_stop_pid()
 
 e2e_end()
 {
-    local status=$? pid
+    local status=$? i
     trap - EXIT
     set +e
     if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
@@ -141,7 +141,8 @@ e2e_end()
         fi
     fi
     e2e_stop_pid "$E2E_APP_PID"
-    for pid in "${E2E_HELPER_PIDS[@]}"; do e2e_stop_pid "$pid"; done
+    # The last started first: a helper may need the ones started before it (a bus) to end cleanly.
+    for ((i = ${#E2E_HELPER_PIDS[@]} - 1; i >= 0; i--)); do e2e_stop_pid "${E2E_HELPER_PIDS[i]}"; done
     e2e_stop_pid "$E2E_WM_PID"
     e2e_stop_pid "$E2E_XVFB_PID"
     e2e_stop_pid "$E2E_COMPOSITOR_PID"
