@@ -49,9 +49,14 @@ QStringList textsBetween(const QDateTime& from, const QDateTime& to,
     QStringList texts;
     for (QDateTime date = from; date <= to; date = date.addSecs(1))
         for (QDateTime time = from; time <= to; time = time.addSecs(1)) {
-            QString timeText = c.toString(time.time(), shape.time);
-            if (!shape.am.isEmpty())
-                timeText += u' ' + (time.time().hour() < 12 ? shape.am : shape.pm);
+            QString timeText;
+            if (shape.am.isEmpty()) {
+                timeText = c.toString(time.time(), shape.time);
+            } else { // the C locale counts 12 hours only with a designator in the pattern
+                const QTime hour12 = time.time().addSecs(time.time().hour() >= 12 ? -12 * 3600 : 0);
+                timeText = c.toString(hour12.hour() == 0 ? hour12.addSecs(12 * 3600) : hour12, shape.time) +
+                           u' ' + (time.time().hour() < 12 ? shape.am : shape.pm);
+            }
             texts << compose(c.toString(date.date(), shape.date), timeText);
         }
     texts.removeDuplicates();
