@@ -96,9 +96,9 @@ QString TClockPatterns::timeText(const QTime& time) const
 
 TClockTexts TClockPatterns::now() const
 {
-    const QTime time = QTime::currentTime();
-    const QDate date = QDate::currentDate();
-    return {dateText(date), timeText(time)};
+    // One reading, so that a tick at midnight never pairs one day's date with the other's time.
+    const QDateTime moment = QDateTime::currentDateTime();
+    return {dateText(moment.date()), timeText(moment.time())};
 }
 
 QString clockPanelText(const TClockTexts& texts)
