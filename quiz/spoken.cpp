@@ -48,19 +48,6 @@ QString remains(int n)
     return plural(n, u"Залишилась"_s, u"Залишилось"_s, u"Залишилось"_s);
 }
 
-QString gradeWord(GradeWord word)
-{
-    switch (word) {
-    case GradeWord::Bal:
-        return u"бал"_s;
-    case GradeWord::Bala:
-        return u"бала"_s;
-    case GradeWord::Baliv:
-        break;
-    }
-    return u"балів"_s;
-}
-
 // "12. Чому …" without its "12. ".
 QString withoutOwnNumber(const QString& text)
 {
@@ -144,7 +131,7 @@ QString result(const TResult& r)
 {
     return u"Вірних відповідей: "_s + QString::number(r.correct) + u". Не вірних відповідей: "_s +
            QString::number(r.wrong) + u". Ваша оцінка: "_s + QString::number(r.grade) + u' ' +
-           gradeWord(r.word) + u'.';
+           gradeWordText(r.word) + u'.';
 }
 
 } // namespace Spoken
