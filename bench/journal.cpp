@@ -53,12 +53,10 @@ double appearMs(TJournalWindow& journal, const QDir& folder, int round)
 {
     const int before = journal.shownRows().rowCount();
     const QString path = folder.filePath(u"Новий Учень %1.rtf"_s.arg(round));
-    const auto patterns = TClockPatterns::fromLocale(QLocale(u"uk_UA"_s));
-    const QDateTime now = QDateTime::currentDateTime();
+    const TClockTexts now = TClockPatterns::fromLocale(QLocale(u"uk_UA"_s)).now();
     QElapsedTimer timer;
     timer.start();
-    Report::write(path, Report::compose({u"Новий"_s, u"Учень"_s, u"9"_s, u"3"_s,
-                                         patterns.dateText(now.date()), patterns.timeText(now.time())}));
+    Report::write(path, Report::compose({u"Новий"_s, u"Учень"_s, u"9"_s, u"3"_s, now.date, now.time}));
     if (!waitFor([&] { return journal.shownRows().rowCount() == before + 1; }))
         return -1;
     const double ms = timer.nsecsElapsed() / 1e6;

@@ -3,6 +3,7 @@
 
 #include "reporttable.h"
 #include "result.h"
+#include "texts.h"
 
 #include <QLocale>
 
@@ -48,12 +49,5 @@ QString TClassSummary::chartDescription() const
 
 QString pupilsText(int count)
 {
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    const QString number = QString::number(count);
-    if (last == 1 && lastTwo != 11)
-        return number + u" учень"_s;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return number + u" учні"_s;
-    return number + u" учнів"_s;
+    return QString::number(count) + u' ' + Texts::plural(count, u"учень"_s, u"учні"_s, u"учнів"_s);
 }

@@ -8,7 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-
 QPixmap picture(const QString& name, qreal devicePixelRatio)
 {
     // A ratio a hair above a scale (1.5000001 from a rounded screen factor) still takes that scale.

@@ -27,7 +27,7 @@ struct TClockPatterns {
     QString dateText(const QDate& date) const;
     QString timeText(const QTime& time) const;
 
-    // The texts of this moment: the clock is read for the time first, then again for the date.
+    // The texts of this moment, date and time from one reading of the clock.
     TClockTexts now() const;
 };
 

@@ -259,7 +259,7 @@ TReadResult parse(const QByteArray& bytes)
     const auto pupil = PupilLine.field(line[0]);
     if (!pupil)
         return notAReport(lineDiffers(1));
-    if (!HeadingLine.field(line[1]) || !HeadingLine.field(line[1])->isEmpty())
+    if (const auto heading = HeadingLine.field(line[1]); !heading || !heading->isEmpty())
         return notAReport(lineDiffers(2));
     const auto correctText = CorrectLine.field(line[2]);
     if (!correctText)
@@ -271,10 +271,8 @@ TReadResult parse(const QByteArray& bytes)
     const qsizetype gap = moment ? moment->indexOf(DateTimeGap) : -1;
     if (gap < 0)
         return notAReport(lineDiffers(5));
-    for (qsizetype i = 5; i < lines.complete.size(); ++i)
-        if (!withoutTrailingSpace(lines.complete[i]).isEmpty())
-            return notAReport(u"після п’ятого рядка ще щось є"_s);
-    if (!withoutTrailingSpace(lines.unended).isEmpty())
+    const auto blank = [](QStringView rest) { return withoutTrailingSpace(rest).isEmpty(); };
+    if (!std::all_of(lines.complete.begin() + 5, lines.complete.end(), blank) || !blank(lines.unended))
         return notAReport(u"після п’ятого рядка ще щось є"_s);
 
     const auto correct = count(*correctText);

@@ -20,32 +20,20 @@ bool isCyrillic(QChar c)
     return c.script() == QChar::Script_Cyrillic;
 }
 
-// 1, 21 … take the first form, 2 … 4, 22 … 24 the second, 0, 5 … 20, 25 … the third.
-QString plural(int n, const QString& one, const QString& few, const QString& many)
-{
-    const int lastTwo = n % 100;
-    const int last = n % 10;
-    if (last == 1 && lastTwo != 11)
-        return one;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return few;
-    return many;
-}
-
 QString minutes(int n)
 {
-    return QString::number(n) + u' ' + plural(n, u"хвилина"_s, u"хвилини"_s, u"хвилин"_s);
+    return QString::number(n) + u' ' + Texts::plural(n, u"хвилина"_s, u"хвилини"_s, u"хвилин"_s);
 }
 
 QString seconds(int n)
 {
-    return QString::number(n) + u' ' + plural(n, u"секунда"_s, u"секунди"_s, u"секунд"_s);
+    return QString::number(n) + u' ' + Texts::plural(n, u"секунда"_s, u"секунди"_s, u"секунд"_s);
 }
 
 // "Залишилась одна хвилина", but "залишилось дві, п'ять хвилин".
 QString remains(int n)
 {
-    return plural(n, u"Залишилась"_s, u"Залишилось"_s, u"Залишилось"_s);
+    return Texts::plural(n, u"Залишилась"_s, u"Залишилось"_s, u"Залишилось"_s);
 }
 
 // "12. Чому …" without its "12. ".

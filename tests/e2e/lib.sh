@@ -396,6 +396,16 @@ e2e_frame_position()
         END { print x - l "," y - t }'
 }
 
+# e2e_shot ID FILE: the window with the window manager's frame, as it stands on the screen, as a PNG.
+e2e_shot()
+{
+    local id=$1 left top right bottom x y size
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    IFS=, read -r x y < <(e2e_frame_position "$id")
+    size=$(e2e_client_size "$id")
+    import -window root -crop "$((${size%x*} + left + right))x$((${size#*x} + top + bottom))+$x+$y" +repage "$2"
+}
+
 e2e_has_client_size() { [ "$(e2e_client_size "$1")" = "$2" ]; }
 
 # e2e_wait_client_size ID WxH [TIMEOUT]
