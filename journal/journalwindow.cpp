@@ -5,6 +5,8 @@
 #include "csvexport.h"
 #include "gradechart.h"
 #include "printout.h"
+#include "quizerror.h"
+#include "report.h"
 #include "reporttable.h"
 
 #include <QAction>
@@ -23,7 +25,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QSortFilterProxyModel>
@@ -369,10 +370,11 @@ void TJournalWindow::exportCsv()
         QFileDialog::getSaveFileName(this, u"Експорт у CSV"_s, offered, u"Таблиця CSV (*.csv)"_s), u"csv"_s);
     if (name.isEmpty())
         return;
-    QSaveFile file(name);
-    const QByteArray bytes = csv();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    try {
+        Report::write(name, csv()); // whole, or the earlier file stays as it was
+    } catch (const TQuizError&) {
         QMessageBox::warning(this, title(), u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
+    }
 }
 
 void TJournalWindow::print()
