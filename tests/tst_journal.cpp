@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QSortFilterProxyModel>
@@ -22,8 +24,11 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -398,6 +403,72 @@ private slots:
         QCOMPARE(journal.csv(), QByteArray("\xEF\xBB\xBF"
                                            "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл\r\n"
                                            "Шевченко Тарас,7,5,7,15.12.26,09:05:03,Шевченко.rtf\r\n"));
+    }
+
+    // "Експорт у CSV" through its save dialog: the file holds the CSV whole, or, where the disk takes
+    // fewer bytes (a file-size limit stands in for a full disk), the earlier file stays as it was and
+    // the teacher is told.
+    void csvExportIsWholeOrNothing_data()
+    {
+        QTest::addColumn<rlim_t>("limit");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("room enough") << RLIM_INFINITY << true;
+        QTest::newRow("no byte fits") << rlim_t(0) << false;
+        QTest::newRow("the header fits") << rlim_t(100) << false;
+    }
+    void csvExportIsWholeOrNothing()
+    {
+        QFETCH(rlim_t, limit);
+        QFETCH(bool, written);
+        FivePupils pupils;
+        TJournalWindow journal;
+        journal.openFolder(pupils.folder.path());
+        QTemporaryDir out;
+        const QString path = QDir(out.path()).filePath(u"клас.csv"_s);
+        const QByteArray earlier = "an earlier export\r\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        file.close();
+
+        // The save dialog is given the file's name and replaces it; the box that may follow is read.
+        QString told;
+        bool named = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && !named) {
+                named = true;
+                dialog->selectFile(path);
+                // Queued: a box the dialog asks from its accept() must find this timer free to answer it.
+                QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+            } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                if (QAbstractButton* replace = box->button(QMessageBox::Yes)) {
+                    replace->click(); // the dialog's own question: replace the earlier file
+                } else {
+                    told = box->text();
+                    box->accept();
+                }
+            }
+        });
+        answer.start(10);
+        // Only the soft limit is lowered, so it can be raised again; the signal would end the test.
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = before;
+        lowered.rlim_cur = std::min(limit, before.rlim_max);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &lowered), 0);
+        journal.exportCsv();
+        setrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, oldHandler);
+
+        if (written) {
+            QCOMPARE(readFile(path), journal.csv());
+            QCOMPARE(told, QString());
+        } else {
+            QCOMPARE(readFile(path), earlier);
+            QCOMPARE(told, u"Не вдалося записати %1."_s.arg(path));
+        }
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"клас.csv"_s});
     }
 
     // The printout holds the chart and the table of the rows shown, and prints to a PDF.
