@@ -436,8 +436,13 @@ private slots:
         QTimer answer;
         connect(&answer, &QTimer::timeout, [&] {
             if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && !named) {
+                // Typed into the name field: selectFile() leaves the field alone while it has the focus.
+                dialog->setDirectory(out.path());
+                if (auto* field = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s))
+                    field->setText(QFileInfo(path).fileName());
+                if (dialog->selectedFiles() != QStringList{path})
+                    return; // the next tick tries again
                 named = true;
-                dialog->selectFile(path);
                 // Queued: a box the dialog asks from its accept() must find this timer free to answer it.
                 QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
             } else if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
