@@ -62,52 +62,73 @@ std::optional<bool> isAfternoon(const QString& letters)
     return std::nullopt;
 }
 
-std::optional<QTime> timeFrom(QStringView text)
+// The times of day the text can stand for.
+QList<QTime> timesFrom(QStringView text)
 {
     const auto n = numbersIn(text);
     if (!n || n->count < 2 || n->digits[0] > 2 || n->digits[1] != 2 || (n->count == 3 && n->digits[2] != 2))
-        return std::nullopt;
-    int hour = n->value[0];
+        return {};
+    const int hour = n->value[0];
     const int minute = n->value[1];
     const int second = n->count == 3 ? n->value[2] : 0;
-    if (!n->letters.isEmpty()) {
-        const auto afternoon = isAfternoon(n->letters);
-        if (!afternoon || hour < 1 || hour > 12)
-            return std::nullopt;
-        hour = hour % 12 + (*afternoon ? 12 : 0);
+    QList<int> hours;
+    if (n->letters.isEmpty()) {
+        hours << hour;
+    } else if (const auto afternoon = isAfternoon(n->letters)) {
+        if (hour >= 1 && hour <= 12)
+            hours << hour % 12 + (*afternoon ? 12 : 0);
+    } else {
+        // Letters that are no designator known here: a separator ("13 h 05"), or a designator of
+        // another language or one the code page lost. Every hour they can stand for.
+        hours << hour;
+        if (hour >= 1 && hour <= 12)
+            hours << hour % 12 << hour % 12 + 12;
     }
-    const QTime time(hour, minute, second);
-    return time.isValid() ? std::optional(time) : std::nullopt;
+    QList<QTime> times;
+    for (const int h : hours)
+        if (const QTime t(h, minute, second); t.isValid() && !times.contains(t))
+            times << t;
+    return times;
 }
+
+enum class Order { DayMonthYear, MonthDayYear, YearMonthDay };
 
 } // namespace
 
-QDateTime writtenMoment(QStringView date, QStringView time)
+QList<QDateTime> writtenMoments(QStringView date, QStringView time)
 {
     const auto n = numbersIn(date);
-    const auto clock = timeFrom(time);
-    if (!n || !clock || n->count != 3)
+    const QList<QTime> times = timesFrom(time);
+    if (!n || times.isEmpty() || n->count != 3)
         return {};
     const auto& v = n->value;
     const auto& digits = n->digits;
-    int year = 0, month = 0, day = 0;
-    if (digits[0] == 4 || v[0] > 31) {
-        // Year first: yyyy-MM-dd, yyyy/M/d, yyyy. MM. dd.
-        year = fullYear(v[0], digits[0]);
-        month = v[1];
-        day = v[2];
-    } else if (digits[2] == 4 || digits[2] == 2) {
-        year = fullYear(v[2], digits[2]);
-        // Day first everywhere but in the month-first dates written with slashes and a two-digit year
-        // beside an upper-case AM/PM clock (M/d/yy, h:mm:ss AM); a number above 12 decides alone.
-        const bool monthFirst =
-            v[0] <= 12 &&
-            (v[1] > 12 || (n->firstSeparator == u'/' && digits[2] == 2 && time.contains(u"M"_s)));
-        month = monthFirst ? v[0] : v[1];
-        day = monthFirst ? v[1] : v[0];
-    } else {
-        return {};
+    // Day first is the world's most common order; month first is written with slashes and a two-digit
+    // year beside an upper-case AM/PM clock (M/d/yy, h:mm:ss AM).
+    const bool monthFirst = n->firstSeparator == u'/' && digits[2] == 2 && time.contains(u"M"_s);
+    const std::array<Order, 3> orders =
+        digits[0] == 4 || v[0] > 31
+            ? std::array{Order::YearMonthDay, Order::DayMonthYear, Order::MonthDayYear}
+        : monthFirst ? std::array{Order::MonthDayYear, Order::DayMonthYear, Order::YearMonthDay}
+                     : std::array{Order::DayMonthYear, Order::MonthDayYear, Order::YearMonthDay};
+    QList<QDateTime> moments;
+    for (const Order order : orders) {
+        const int y = order == Order::YearMonthDay ? 0 : 2;
+        const int m = order == Order::MonthDayYear ? 0 : 1;
+        const int d = order == Order::YearMonthDay ? 2 : order == Order::DayMonthYear ? 0 : 1;
+        if ((digits[y] != 2 && digits[y] != 4) || digits[m] > 2 || digits[d] > 2)
+            continue;
+        const QDate calendarDate(fullYear(v[y], digits[y]), v[m], v[d]);
+        if (!calendarDate.isValid())
+            continue;
+        for (const QTime& t : times)
+            if (const QDateTime moment(calendarDate, t); !moments.contains(moment))
+                moments << moment;
     }
-    const QDate calendarDate(year, month, day);
-    return calendarDate.isValid() ? QDateTime(calendarDate, *clock) : QDateTime();
+    return moments;
+}
+
+QDateTime writtenMoment(QStringView date, QStringView time)
+{
+    return writtenMoments(date, time).value(0);
 }
