@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <iconv.h>
+#include <map>
 #include <memory>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -19,10 +21,21 @@ constexpr const char* Utf32 = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-32LE" : "UT
 
 using Converter = std::unique_ptr<void, decltype(&iconv_close)>;
 
-Converter converter(const char* to, const char* from)
+// iconv_open loads the code page's module and iconv_close unloads it again, which costs far more than
+// converting a report: each converter this thread opened is kept, and only reset for the next text.
+iconv_t converter(const char* to, const char* from)
 {
-    iconv_t cd = iconv_open(to, from);
-    return Converter(cd == reinterpret_cast<iconv_t>(-1) ? nullptr : cd, iconv_close);
+    thread_local std::map<std::pair<std::string, std::string>, Converter> opened;
+    const auto key = std::pair<std::string, std::string>(to, from);
+    if (const auto it = opened.find(key); it != opened.end()) {
+        iconv(it->second.get(), nullptr, nullptr, nullptr, nullptr);
+        return it->second.get();
+    }
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return nullptr;
+    opened.emplace(key, Converter(cd, iconv_close));
+    return cd;
 }
 
 // Runs the converter over all of `in`; where it stops at something it cannot convert, `skipped` is
@@ -51,27 +64,27 @@ namespace CodePage {
 
 QByteArray encode(const QString& text, const char* codePage)
 {
-    const Converter cd = converter(codePage, Utf32);
+    void* const cd = converter(codePage, Utf32);
     if (!cd)
         throw TQuizError(QString::fromLatin1(codePage) + u" is not available"_s);
     QList<uint> codePoints = text.toUcs4();
     QByteArray out;
     out.reserve(codePoints.size());
-    convert(cd.get(), reinterpret_cast<char*>(codePoints.data()), size_t(codePoints.size()) * sizeof(uint),
+    convert(cd, reinterpret_cast<char*>(codePoints.data()), size_t(codePoints.size()) * sizeof(uint),
             sizeof(uint), out, [](QByteArray& o) { o.append('?'); });
     return out;
 }
 
 std::optional<QString> decode(QByteArrayView bytes, const char* codePage)
 {
-    const Converter cd = converter(Utf32, codePage);
+    void* const cd = converter(Utf32, codePage);
     if (!cd)
         return std::nullopt;
     QByteArray copy = bytes.toByteArray(); // iconv takes its input as not const
     QByteArray out;
     out.reserve(copy.size() * qsizetype(sizeof(char32_t)));
     const char32_t replacement = 0xFFFD;
-    convert(cd.get(), copy.data(), size_t(copy.size()), 1, out, [&](QByteArray& o) {
+    convert(cd, copy.data(), size_t(copy.size()), 1, out, [&](QByteArray& o) {
         o.append(reinterpret_cast<const char*>(&replacement), sizeof replacement);
     });
     return QString::fromUcs4(reinterpret_cast<const char32_t*>(out.constData()),

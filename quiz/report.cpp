@@ -166,6 +166,18 @@ QString decoded(QByteArrayView bytes)
     return CodePage::decode(bytes, Windows1251).value_or(QString());
 }
 
+// A UTF-16 file or an RTF \u may hold half of a surrogate pair, which stands for no character.
+QString wellFormed(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 struct Lines {
     QList<QStringView> complete; // each was ended by CR LF, LF or CR
     QStringView unended;         // what follows the last line break
@@ -226,7 +238,7 @@ TReadResult parse(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return notAReport(u"порожній файл"_s);
-    const QString text = decoded(bytes);
+    const QString text = wellFormed(decoded(bytes));
     const Lines lines = splitLines(text);
     const QStringView first = lines.complete.isEmpty() ? lines.unended : lines.complete.first();
     const bool startsAsAReport = first.startsWith(PupilLine.before) ||

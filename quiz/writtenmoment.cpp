@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "writtenmoment.h"
 
+#include "clock.h"
+#include "report.h"
+
+#include <QLocale>
+
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -16,6 +22,7 @@ struct Numbers {
     int count = 0;
     QString letters; // everything that is neither a digit nor punctuation or space, in lower case
     QChar firstSeparator;
+    QString firstGap; // all that stands between the first number and the second
 };
 
 std::optional<Numbers> numbersIn(QStringView text)
@@ -37,6 +44,8 @@ std::optional<Numbers> numbersIn(QStringView text)
             continue;
         }
         inNumber = false;
+        if (n.count == 1)
+            n.firstGap += c;
         if (c.isLetter() || c == u'?')
             n.letters += c.toLower();
         else if (n.count == 1 && n.firstSeparator.isNull() && !c.isSpace())
@@ -91,7 +100,54 @@ QList<QTime> timesFrom(QStringView text)
     return times;
 }
 
-enum class Order { DayMonthYear, MonthDayYear, YearMonthDay };
+// Where year, month and day stand among the three numbers of a date.
+struct Order {
+    int year, month, day;
+    bool operator==(const Order&) const = default;
+};
+constexpr Order YearMonthDay{0, 1, 2}, DayMonthYear{2, 1, 0}, MonthDayYear{2, 0, 1};
+
+// How a locale's clock writes a date, as far as the numbers show it.
+struct Shape {
+    Order order;
+    QString gap; // between the first number and the second, as the code page kept it
+    int yearDigits;
+};
+
+// The shapes of the short dates of every locale Qt knows, as the clock writes them into a report: a
+// probe date whose day, month and year cannot be mistaken for each other, written and read back.
+QList<Shape> worldShapes()
+{
+    const QDate probe(2033, 11, 22);
+    QList<Shape> shapes;
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        const QString written =
+            QString::fromLatin1(Report::toWindows1251(TClockPatterns::fromLocale(locale).dateText(probe)));
+        const auto n = numbersIn(written);
+        if (!n || n->count != 3)
+            continue;
+        const auto at = [&](int value) { return int(std::find(n->value.begin(), n->value.end(), value) - n->value.begin()); };
+        const int shortYear = at(33);
+        const int year = shortYear < 3 ? shortYear : at(2033);
+        const Shape shape{{year, at(11), at(22)}, n->firstGap, year < 3 ? n->digits[year] : 0};
+        if (year < 3 && shape.order.month < 3 && shape.order.day < 3 &&
+            std::none_of(shapes.begin(), shapes.end(), [&](const Shape& s) {
+                return s.order == shape.order && s.gap == shape.gap && s.yearDigits == shape.yearDigits;
+            }))
+            shapes << shape;
+    }
+    return shapes;
+}
+
+// Whether some locale writes a date of these numbers in this order.
+bool someLocaleWrites(const Numbers& n, const Order& order)
+{
+    static const QList<Shape> shapes = worldShapes(); // Qt's locale data does not change while running
+    return std::any_of(shapes.begin(), shapes.end(), [&](const Shape& s) {
+        return s.order == order && s.gap == n.firstGap && s.yearDigits == n.digits[order.year];
+    });
+}
 
 } // namespace
 
@@ -106,19 +162,23 @@ QList<QDateTime> writtenMoments(QStringView date, QStringView time)
     // Day first is the world's most common order; month first is written with slashes and a two-digit
     // year beside an upper-case AM/PM clock (M/d/yy, h:mm:ss AM).
     const bool monthFirst = n->firstSeparator == u'/' && digits[2] == 2 && time.contains(u"M"_s);
-    const std::array<Order, 3> orders =
-        digits[0] == 4 || v[0] > 31
-            ? std::array{Order::YearMonthDay, Order::DayMonthYear, Order::MonthDayYear}
-        : monthFirst ? std::array{Order::MonthDayYear, Order::DayMonthYear, Order::YearMonthDay}
-                     : std::array{Order::DayMonthYear, Order::MonthDayYear, Order::YearMonthDay};
+    const std::array<Order, 3> likeliest = digits[0] == 4 || v[0] > 31
+                                               ? std::array{YearMonthDay, DayMonthYear, MonthDayYear}
+                                           : monthFirst ? std::array{MonthDayYear, DayMonthYear, YearMonthDay}
+                                                        : std::array{DayMonthYear, MonthDayYear, YearMonthDay};
+    // Only the orders some locale writes with these separators and this year's width; a date written in
+    // no locale's way may be in any order.
+    QList<Order> orders;
+    for (const Order& order : likeliest)
+        if (someLocaleWrites(*n, order))
+            orders << order;
+    if (orders.isEmpty())
+        orders = {likeliest.begin(), likeliest.end()};
     QList<QDateTime> moments;
-    for (const Order order : orders) {
-        const int y = order == Order::YearMonthDay ? 0 : 2;
-        const int m = order == Order::MonthDayYear ? 0 : 1;
-        const int d = order == Order::YearMonthDay ? 2 : order == Order::DayMonthYear ? 0 : 1;
-        if ((digits[y] != 2 && digits[y] != 4) || digits[m] > 2 || digits[d] > 2)
+    for (const Order& order : orders) {
+        if ((digits[order.year] != 2 && digits[order.year] != 4) || digits[order.month] > 2 || digits[order.day] > 2)
             continue;
-        const QDate calendarDate(fullYear(v[y], digits[y]), v[m], v[d]);
+        const QDate calendarDate(fullYear(v[order.year], digits[order.year]), v[order.month], v[order.day]);
         if (!calendarDate.isValid())
             continue;
         for (const QTime& t : times)
