@@ -628,9 +628,13 @@ private slots:
             }
         }));
         flipper->start();
+        // The gap a check-then-open leaves is a few microseconds wide: it shows within some ten thousand
+        // reads, and the reading stops at the first open seen.
         QStringList odd;
-        int reports = 0, fifos = 0;
-        for (int i = 0; i < 20'000 && odd.size() < 5; ++i) {
+        int reports = 0, fifos = 0, opens = 0;
+        for (int i = 1; i <= 200'000 && odd.size() < 5 && opens == 0; ++i) {
+            if (i % 1000 == 0)
+                opens += watch.opens();
             const QString read = described(Report::read(path));
             if (read == Seven)
                 ++reports;
@@ -642,8 +646,9 @@ private slots:
         done = true;
         flipper->wait();
         QVERIFY2(odd.isEmpty(), qPrintable(odd.join(u'\n')));
-        QVERIFY2(reports > 0 && fifos > 0, qPrintable(u"%1 reports, %2 fifos, %3 flips"_s.arg(reports).arg(fifos).arg(flips)));
-        QCOMPARE(watch.opens(), 0);
+        QVERIFY2(reports > 0 && fifos > 0,
+                 qPrintable(u"%1 reports, %2 fifos, %3 flips"_s.arg(reports).arg(fifos).arg(flips)));
+        QCOMPARE(opens + watch.opens(), 0);
     }
 };
 
