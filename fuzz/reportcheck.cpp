@@ -50,7 +50,8 @@ QString checkReportReading(QByteArrayView bytes)
     if (fields(*again.report) != fields(r))
         return u"saved again as UTF-8 it reads otherwise:\n"_s + fields(r) + u"\n"_s + fields(*again.report);
     // Settling against any file time leaves one of the readings, or none when there is none.
-    Report::settle(r, QDateTime(QDate(2026, 12, 15), QTime(9, 5, 3)), QDateTime(QDate(2026, 12, 16), QTime()));
+    Report::settle(r, QDateTime(QDate(2026, 12, 15), QTime(9, 5, 3)),
+                   QDateTime(QDate(2026, 12, 16), QTime()));
     if (r.moment.isValid() != !r.readings.isEmpty() || (r.moment.isValid() && !r.readings.contains(r.moment)))
         return u"settled on a moment that is no reading"_s;
     return {};

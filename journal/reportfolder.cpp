@@ -25,8 +25,9 @@ qint64 milliseconds(const timespec& t)
 
 TFolderFile::Key keyOf(const struct stat& s)
 {
-    return {qint64(s.st_size), qint64(s.st_mtim.tv_sec), qint64(s.st_mtim.tv_nsec), qint64(s.st_ctim.tv_sec),
-            qint64(s.st_ctim.tv_nsec), quint64(s.st_ino), quint64(s.st_dev)};
+    return {qint64(s.st_size),        qint64(s.st_mtim.tv_sec),  qint64(s.st_mtim.tv_nsec),
+            qint64(s.st_ctim.tv_sec), qint64(s.st_ctim.tv_nsec), quint64(s.st_ino),
+            quint64(s.st_dev)};
 }
 
 } // namespace

@@ -352,7 +352,7 @@ std::optional<QString> notAReportByName(QStringView fileName)
     const QStringView suffix = fileName.sliced(dot + 1);
     if (dot >= 0 && suffix.size() == 6 && endsInRtf(fileName.first(dot)) &&
         std::all_of(suffix.begin(), suffix.end(),
-                    [](QChar c) { return c.isDigit() ? c.unicode() < 0x80 : c.isLetter() && c.unicode() < 0x80; }))
+                    [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }))
         return u"незавершене збереження"_s;
     return u"не звіт: не .rtf"_s;
 }

@@ -13,10 +13,10 @@ namespace {
 
 // Groups that hold no text of the document.
 constexpr std::string_view Hidden[]{
-    "fonttbl",  "colortbl",   "stylesheet", "info",      "pict",       "header",  "headerl", "headerr",
-    "headerf",  "footer",     "footerl",    "footerr",   "footerf",    "object",  "fldinst", "listtable",
-    "footnote", "annotation", "rsidtbl",    "generator", "listoverridetable", "themedata", "latentstyles",
-    "xmlnstbl",
+    "fonttbl", "colortbl",  "stylesheet",        "info",      "pict",         "header",
+    "headerl", "headerr",   "headerf",           "footer",    "footerl",      "footerr",
+    "footerf", "object",    "fldinst",           "listtable", "footnote",     "annotation",
+    "rsidtbl", "generator", "listoverridetable", "themedata", "latentstyles", "xmlnstbl",
 };
 
 struct Group {
@@ -138,7 +138,8 @@ private:
         while (at < in.size() && std::isdigit(static_cast<unsigned char>(in[at])) && at - numberStart < 10)
             ++at;
         const bool hasNumber = at > numberStart && in[at - 1] != '-';
-        const long long number = hasNumber ? in.sliced(numberStart, at - numberStart).toByteArray().toLongLong() : 0;
+        const long long number =
+            hasNumber ? in.sliced(numberStart, at - numberStart).toByteArray().toLongLong() : 0;
         if (at < in.size() && in[at] == ' ')
             ++at;
 
@@ -169,9 +170,9 @@ private:
     }
 
     static constexpr std::pair<std::string_view, QStringView> Quotes[]{
-        {"lquote", u"\u2018"},    {"rquote", u"\u2019"}, {"ldblquote", u"\u201C"}, {"rdblquote", u"\u201D"},
-        {"emdash", u"\u2014"},    {"endash", u"\u2013"}, {"bullet", u"\u2022"},    {"emspace", u"\u2003"},
-        {"enspace", u"\u2002"},
+        {"lquote", u"\u2018"},    {"rquote", u"\u2019"},  {"ldblquote", u"\u201C"},
+        {"rdblquote", u"\u201D"}, {"emdash", u"\u2014"},  {"endash", u"\u2013"},
+        {"bullet", u"\u2022"},    {"emspace", u"\u2003"}, {"enspace", u"\u2002"},
     };
 
     QByteArrayView in;

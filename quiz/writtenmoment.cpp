@@ -127,7 +127,9 @@ QList<Shape> worldShapes()
         const auto n = numbersIn(written);
         if (!n || n->count != 3)
             continue;
-        const auto at = [&](int value) { return int(std::find(n->value.begin(), n->value.end(), value) - n->value.begin()); };
+        const auto at = [&](int value) {
+            return int(std::find(n->value.begin(), n->value.end(), value) - n->value.begin());
+        };
         const int shortYear = at(33);
         const int year = shortYear < 3 ? shortYear : at(2033);
         const Shape shape{{year, at(11), at(22)}, n->firstGap, year < 3 ? n->digits[year] : 0};
@@ -162,10 +164,10 @@ QList<QDateTime> writtenMoments(QStringView date, QStringView time)
     // Day first is the world's most common order; month first is written with slashes and a two-digit
     // year beside an upper-case AM/PM clock (M/d/yy, h:mm:ss AM).
     const bool monthFirst = n->firstSeparator == u'/' && digits[2] == 2 && time.contains(u"M"_s);
-    const std::array<Order, 3> likeliest = digits[0] == 4 || v[0] > 31
-                                               ? std::array{YearMonthDay, DayMonthYear, MonthDayYear}
-                                           : monthFirst ? std::array{MonthDayYear, DayMonthYear, YearMonthDay}
-                                                        : std::array{DayMonthYear, MonthDayYear, YearMonthDay};
+    const std::array<Order, 3> likeliest =
+        digits[0] == 4 || v[0] > 31 ? std::array{YearMonthDay, DayMonthYear, MonthDayYear}
+        : monthFirst                ? std::array{MonthDayYear, DayMonthYear, YearMonthDay}
+                                    : std::array{DayMonthYear, MonthDayYear, YearMonthDay};
     // Only the orders some locale writes with these separators and this year's width; a date written in
     // no locale's way may be in any order.
     QList<Order> orders;
@@ -176,7 +178,8 @@ QList<QDateTime> writtenMoments(QStringView date, QStringView time)
         orders = {likeliest.begin(), likeliest.end()};
     QList<QDateTime> moments;
     for (const Order& order : orders) {
-        if ((digits[order.year] != 2 && digits[order.year] != 4) || digits[order.month] > 2 || digits[order.day] > 2)
+        if ((digits[order.year] != 2 && digits[order.year] != 4) || digits[order.month] > 2 ||
+            digits[order.day] > 2)
             continue;
         const QDate calendarDate(fullYear(v[order.year], digits[order.year]), v[order.month], v[order.day]);
         if (!calendarDate.isValid())

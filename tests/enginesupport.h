@@ -17,9 +17,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <functional>
 #include <optional>
-#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -125,4 +125,3 @@ inline void setModified(const QString& path, const QDateTime& moment)
     const timespec times[2]{{moment.toSecsSinceEpoch(), 0}, {moment.toSecsSinceEpoch(), 0}};
     QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
-

@@ -582,8 +582,10 @@ private slots:
         QTest::newRow("dated 01.01.99, read 2099") << u"01.01.99"_s << QDateTime();
         QTest::newRow("dated two days after its file")
             << u"12.03.20"_s << QDateTime(QDate(2020, 3, 10), QTime(9, 0));
-        QTest::newRow("unreadable, its file dated 2099") << u"??.??.??"_s << QDateTime(QDate(2099, 1, 1), QTime());
-        QTest::newRow("unreadable, its file dated 2300") << u"??.??.??"_s << QDateTime(QDate(2300, 1, 1), QTime());
+        QTest::newRow("unreadable, its file dated 2099")
+            << u"??.??.??"_s << QDateTime(QDate(2099, 1, 1), QTime());
+        QTest::newRow("unreadable, its file dated 2300")
+            << u"??.??.??"_s << QDateTime(QDate(2300, 1, 1), QTime());
     }
     void aDoubtfulDateIsNeverTheNewest()
     {
@@ -595,7 +597,8 @@ private slots:
         const QString doubtful = folder.filePath(u"підроблений.rtf"_s);
         writeReport(real, u"Бойко"_s, u"Ірина"_s, 5, {QDate(2020, 1, 14), QTime(9, 5, 3)});
         setModified(real, {QDate(2020, 1, 14), QTime(9, 5, 5)});
-        Report::write(doubtful, Report::compose({u"Бойко"_s, u"Ірина"_s, u"12"_s, u"0"_s, date, u"09:05:03"_s}));
+        Report::write(doubtful,
+                      Report::compose({u"Бойко"_s, u"Ірина"_s, u"12"_s, u"0"_s, date, u"09:05:03"_s}));
         if (fileTime.isValid())
             setModified(doubtful, fileTime);
 
@@ -619,7 +622,9 @@ private slots:
         QCOMPARE(cell(1, TReportTable::Pupil, TReportTable::DateDoubtfulRole).toBool(), true);
         QVERIFY(cell(0, TReportTable::Pupil, Qt::FontRole).value<QFont>().bold());
         QVERIFY(cell(1, TReportTable::Date, Qt::FontRole).value<QFont>().italic());
-        QVERIFY(cell(1, TReportTable::Pupil, Qt::ToolTipRole).toString().startsWith(u"Не береться за найновіший"_s));
+        QVERIFY(cell(1, TReportTable::Pupil, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(u"Не береться за найновіший"_s));
         QVERIFY(!cell(1, TReportTable::Date, Qt::ToolTipRole).toString().isEmpty());
     }
 

@@ -12,8 +12,8 @@
 #include <atomic>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/sysmacros.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -57,7 +57,9 @@ QByteArray rtfEscaped(const QByteArray& windows1251)
         const auto b = static_cast<unsigned char>(c);
         if (c == '\r')
             continue;
-        rtf += c == '\n' ? QByteArray("\\par\n") : b >= 0x80 ? "\\'" + QByteArray::number(b, 16) : QByteArray(1, c);
+        rtf += c == '\n'   ? QByteArray("\\par\n")
+               : b >= 0x80 ? "\\'" + QByteArray::number(b, 16)
+                           : QByteArray(1, c);
     }
     return rtf;
 }
@@ -212,10 +214,11 @@ private slots:
         // Opened in a word processor and saved again: Word writes \'xx in the document's code page,
         // LibreOffice \uN with a "?" fallback.
         QTest::newRow("RTF as Word saves it") << readFile(QFINDTESTDATA("data/report_word.rtf"));
-        QTest::newRow("RTF as LibreOffice saves it") << readFile(QFINDTESTDATA("data/report_libreoffice.rtf"));
+        QTest::newRow("RTF as LibreOffice saves it")
+            << readFile(QFINDTESTDATA("data/report_libreoffice.rtf"));
         QTest::newRow("RTF, \\u with no fallback, no last \\par")
-            << "{\\rtf1\\ansi\\uc0{\\fonttbl{\\f0 Arial;}}" + rtfUnicode(QString::fromUtf8(fixtureInUtf8("\n").chopped(1)), u"") +
-                   "}";
+            << "{\\rtf1\\ansi\\uc0{\\fonttbl{\\f0 Arial;}}" +
+                   rtfUnicode(QString::fromUtf8(fixtureInUtf8("\n").chopped(1)), u"") + "}";
         QTest::newRow("RTF, \\u with two fallback bytes in a group of its own")
             << "{\\rtf1\\ansi\\uc2{\\*\\generator x;}{" +
                    rtfUnicode(QString::fromUtf8(fixtureInUtf8("\n")), u"\\'3f\\'3f") + "}}";
@@ -391,7 +394,8 @@ private slots:
         QTest::newRow("no such hour") << u"15.12.26"_s << u"25:05:03"_s << QString();
         QTest::newRow("13 o'clock PM") << u"15.12.26"_s << u"13:05:03 PM"_s << QString();
         // Either half of the day: the file's time chooses (settlesTheDateByTheFilesTime).
-        QTest::newRow("a designator lost to ?") << u"26. 3. 4."_s << u"?? 1:05:03"_s << u"2026-03-04T01:05:03"_s;
+        QTest::newRow("a designator lost to ?")
+            << u"26. 3. 4."_s << u"?? 1:05:03"_s << u"2026-03-04T01:05:03"_s;
         QTest::newRow("digits lost to ?") << u"\?\?/\?\?/\?\?\?\?"_s << u"\?\?:\?\?:\?\?"_s << QString();
         QTest::newRow("a month in words") << u"4 Mar 2026"_s << u"13:05:03"_s << QString();
         QTest::newRow("empty") << QString() << QString() << QString();
@@ -414,9 +418,11 @@ private slots:
         QTest::addColumn<QString>("moment"); // empty: stands by the file's time
         QTest::addColumn<QString>("mark");
         QTest::newRow("written two seconds before its file")
-            << u"15.12.26"_s << u"09:05:03"_s << iso("2026-12-15T09:05:05") << u"2026-12-15T09:05:03"_s << QString();
+            << u"15.12.26"_s << u"09:05:03"_s << iso("2026-12-15T09:05:05") << u"2026-12-15T09:05:03"_s
+            << QString();
         QTest::newRow("an hour after its file: another computer's clock")
-            << u"15.12.26"_s << u"10:05:03"_s << iso("2026-12-15T09:05:05") << u"2026-12-15T10:05:03"_s << QString();
+            << u"15.12.26"_s << u"10:05:03"_s << iso("2026-12-15T09:05:05") << u"2026-12-15T10:05:03"_s
+            << QString();
         QTest::newRow("01.01.99 is 2099: after its file")
             << u"01.01.99"_s << u"09:05:03"_s << iso("2026-12-15T09:05:05") << u"2099-01-01T09:05:03"_s
             << u"doubtful"_s;
@@ -431,11 +437,14 @@ private slots:
         QTest::newRow("unreadable, its file dated 2099")
             << u"??.??.??"_s << u"??:??:??"_s << iso("2099-01-01T00:00:00") << QString() << u"doubtful"_s;
         QTest::newRow("its file dated 2099, the date readable")
-            << u"15.12.26"_s << u"09:05:03"_s << iso("2099-01-01T00:00:00") << u"2026-12-15T09:05:03"_s << QString();
+            << u"15.12.26"_s << u"09:05:03"_s << iso("2099-01-01T00:00:00") << u"2026-12-15T09:05:03"_s
+            << QString();
         QTest::newRow("3/4/26 with its file of 4 March: M/d/yy")
-            << u"3/4/26"_s << u"13:05:03"_s << iso("2026-03-04T13:05:05") << u"2026-03-04T13:05:03"_s << QString();
+            << u"3/4/26"_s << u"13:05:03"_s << iso("2026-03-04T13:05:05") << u"2026-03-04T13:05:03"_s
+            << QString();
         QTest::newRow("3/4/26 with its file of 3 March: d/M/yy")
-            << u"3/4/26"_s << u"13:05:03"_s << iso("2026-04-03T13:05:05") << u"2026-04-03T13:05:03"_s << QString();
+            << u"3/4/26"_s << u"13:05:03"_s << iso("2026-04-03T13:05:05") << u"2026-04-03T13:05:03"_s
+            << QString();
         QTest::newRow("26-03-04: yy-MM-dd") << u"26-03-04"_s << u"13:05:03"_s << iso("2026-03-04T13:05:05")
                                             << u"2026-03-04T13:05:03"_s << QString();
         QTest::newRow("26/12/15: yy/MM/dd") << u"26/12/15"_s << u"13:05:03"_s << iso("2026-12-15T13:05:05")
@@ -491,8 +500,9 @@ private slots:
         QTemporaryDir dir;
         const QString path = QDir(dir.path()).filePath(u"report.rtf"_s);
         for (const QDateTime& written : ambiguousMoments()) {
-            Report::write(path, Report::compose({u"А"_s, u"Б"_s, u"7"_s, u"5"_s, patterns.dateText(written.date()),
-                                                 patterns.timeText(written.time())}));
+            Report::write(path,
+                          Report::compose({u"А"_s, u"Б"_s, u"7"_s, u"5"_s, patterns.dateText(written.date()),
+                                           patterns.timeText(written.time())}));
             setModified(path, written.addSecs(2));
             const auto read = Report::read(path);
             QVERIFY2(read.report, qPrintable(read.reason));
@@ -508,8 +518,9 @@ private slots:
         const QList<QLocale> locales =
             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
         QVERIFY(locales.size() > 300);
-        const QDateTime moments[]{iso("2026-03-04T13:05:03"), iso("2026-12-15T09:05:03"), iso("2026-01-02T00:00:00"),
-                                  iso("2026-11-12T12:30:45"), iso("2031-05-07T23:59:59"), iso("2012-10-11T01:02:03")};
+        const QDateTime moments[]{iso("2026-03-04T13:05:03"), iso("2026-12-15T09:05:03"),
+                                  iso("2026-01-02T00:00:00"), iso("2026-11-12T12:30:45"),
+                                  iso("2031-05-07T23:59:59"), iso("2012-10-11T01:02:03")};
         QStringList wrong;
         int right = 0, marked = 0, wrongAlone = 0;
         for (const QLocale& locale : locales) {
@@ -528,7 +539,7 @@ private slots:
                 Report::settle(r, written.addSecs(3), written.addSecs(60));
                 if (r.moment.isValid() && r.moment != written)
                     wrong << u"%1 \"%2 в %3\": read %4"_s.arg(locale.name(), r.date, r.time,
-                                                             r.moment.toString(Qt::ISODate));
+                                                              r.moment.toString(Qt::ISODate));
                 else if (!r.moment.isValid() && r.dateNote.isEmpty())
                     wrong << u"%1 \"%2 в %3\": unread, unmarked"_s.arg(locale.name(), r.date, r.time);
                 else if (r.dateNote.isEmpty())
@@ -551,7 +562,8 @@ private slots:
         QTest::newRow("in capitals") << u"БОЙКО ІРИНА.RTF"_s << QString();
         QTest::newRow("in mixed case") << u"Бойко Ірина.Rtf"_s << QString();
         QTest::newRow("a save left unfinished") << u"Бойко Ірина.rtf.AbC123"_s << u"незавершене збереження"_s;
-        QTest::newRow("a save left unfinished, in capitals") << u"Б.RTF.zz9Z0a"_s << u"незавершене збереження"_s;
+        QTest::newRow("a save left unfinished, in capitals")
+            << u"Б.RTF.zz9Z0a"_s << u"незавершене збереження"_s;
         QTest::newRow("five after the dot") << u"Бойко Ірина.rtf.AbC12"_s << u"не звіт: не .rtf"_s;
         QTest::newRow("seven after the dot") << u"Бойко Ірина.rtf.AbC1234"_s << u"не звіт: не .rtf"_s;
         QTest::newRow("not letters or digits") << u"Бойко Ірина.rtf.AbC-12"_s << u"не звіт: не .rtf"_s;
@@ -619,7 +631,8 @@ private slots:
         std::atomic<bool> done = false;
         std::atomic<int> flips = 0;
         const std::unique_ptr<QThread> flipper(QThread::create([&] {
-            const QByteArray link = QFile::encodeName(path), spare = QFile::encodeName(d.filePath(u"spare"_s));
+            const QByteArray link = QFile::encodeName(path),
+                             spare = QFile::encodeName(d.filePath(u"spare"_s));
             for (int i = 0; !done; ++i) {
                 ::unlink(spare.constData());
                 if (::symlink(i % 2 ? "report" : "fifo", spare.constData()) == 0 &&
