@@ -95,12 +95,10 @@ private:
         ++at;
         switch (c) {
         case '\'':
-            if (at + 2 <= in.size()) {
-                bool ok = false;
-                const int byte = in.sliced(at, 2).toByteArray().toInt(&ok, 16);
+            if (at + 2 <= in.size() && std::isxdigit(static_cast<unsigned char>(in[at])) &&
+                std::isxdigit(static_cast<unsigned char>(in[at + 1]))) {
+                character(group, char(in.sliced(at, 2).toByteArray().toInt(nullptr, 16)));
                 at += 2;
-                if (ok)
-                    character(group, char(byte));
             }
             break;
         case '*':
