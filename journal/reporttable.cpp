@@ -64,6 +64,7 @@ TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
     const QDateTime moment =
         row.report.moment.isValid() ? row.report.moment : QDateTime::fromMSecsSinceEpoch(file.modifiedMs);
     row.momentMs = moment.toMSecsSinceEpoch();
+    row.dateDoubtful = row.report.dateDoubtful;
     row.timeOfDayKey = timeOfDayKey(moment);
     row.pupilKey = folded(row.report.pupil);
     row.sortKey = alphabetKey(row.pupilKey);
@@ -126,6 +127,8 @@ void TReportTable::markNewest(bool notify)
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         ++reports[row.pupilKey];
+        if (row.dateDoubtful)
+            continue;
         const auto it = newest.find(row.pupilKey);
         if (it == newest.end())
             newest.insert(row.pupilKey, i);
@@ -134,7 +137,7 @@ void TReportTable::markNewest(bool notify)
     }
     for (int i = 0; i < rows.size(); ++i) {
         Row& row = rows[i];
-        const bool isNewest = newest.value(row.pupilKey) == i;
+        const bool isNewest = newest.value(row.pupilKey, -1) == i;
         const int count = reports.value(row.pupilKey);
         if (row.newest == isNewest && row.pupilsReports == count)
             continue;
@@ -202,6 +205,12 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         break;
     case Qt::FontRole:
+        if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty()) {
+            QFont marked;
+            marked.setItalic(true);
+            marked.setBold(row.newest && row.pupilsReports > 1);
+            return marked;
+        }
         if (row.newest && row.pupilsReports > 1) {
             QFont bold;
             bold.setBold(true);
@@ -210,16 +219,20 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
+        if (index.column() == Pupil && row.dateDoubtful)
+            return u"Не береться за найновіший звіт: "_s + r.dateNote.toLower();
         if (index.column() == Pupil && row.pupilsReports > 1)
             return row.newest ? u"Найновіший звіт цього учня (усього звітів: %1)"_s.arg(row.pupilsReports)
                               : u"Є новіший звіт цього учня"_s;
-        if ((index.column() == Date || index.column() == Time) && !r.moment.isValid())
-            return u"Дату й час не вдалося прочитати: звіт стоїть за часом зміни файлу"_s;
+        if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty())
+            return r.dateNote;
         break;
     case FilterRole:
         return row.pupilKey;
     case NewestRole:
         return row.newest;
+    case DateDoubtfulRole:
+        return row.dateDoubtful;
     case GradeRole:
         return r.correct;
     case PupilKeyRole:

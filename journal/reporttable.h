@@ -19,6 +19,7 @@ public:
         SortRole = Qt::UserRole, // what the column sorts by
         FilterRole,              // the pupil, folded for finding
         NewestRole,              // bool: the pupil's newest report (every report of a pupil with one)
+        DateDoubtfulRole,        // bool: dated after its file or in the future, so never the newest
         GradeRole,               // int
         PupilKeyRole,            // the pupil, folded, for telling pupils apart
         PathRole,
@@ -47,6 +48,7 @@ private:
         qint64 timeOfDayKey = 0; // the time of day first, then the day
         QString pupilKey;
         QString sortKey;
+        bool dateDoubtful = false; // never counts as the pupil's newest
         bool newest = true;
         int pupilsReports = 1;
     };

@@ -5,6 +5,7 @@
 #include "enginesupport.h"
 #include "gradechart.h"
 #include "journalwindow.h"
+#include "reportfolder.h"
 #include "reporttable.h"
 
 #include <QApplication>
@@ -174,7 +175,7 @@ private slots:
         QCOMPARE(unreadEntries(journal), (QStringList{
                                              u"великий.rtf: завеликий для звіту"_s,
                                              u"канал.rtf: не звичайний файл, а канал"_s,
-                                             u"нотатки.txt: не звіт"_s,
+                                             u"нотатки.txt: не звіт: не .rtf"_s,
                                              u"обірваний.rtf: обірваний звіт"_s,
                                              u"порожній.rtf: порожній файл"_s,
                                              u"посилання.rtf: посилання нікуди не веде"_s,
@@ -570,6 +571,80 @@ private slots:
         QCOMPARE((*filterLabel)->text(), u"&Знайти учня:"_s);
         QCOMPARE(journal.chart()->accessibleDescription(), u"Звітів немає"_s);
         QVERIFY(journal.chart()->focusPolicy() & Qt::TabFocus);
+    }
+
+    // A report dated after its file was written or in the future, or standing by a file time in the
+    // future, is marked and never the pupil's newest; it sorts by the date it has.
+    void aDoubtfulDateIsNeverTheNewest_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QDateTime>("fileTime"); // invalid: as written
+        QTest::newRow("dated 01.01.99, read 2099") << u"01.01.99"_s << QDateTime();
+        QTest::newRow("dated two days after its file")
+            << u"12.03.20"_s << QDateTime(QDate(2020, 3, 10), QTime(9, 0));
+        QTest::newRow("unreadable, its file dated 2099")
+            << u"??.??.??"_s << QDateTime(QDate(2099, 1, 1), QTime());
+        QTest::newRow("unreadable, its file dated 2300")
+            << u"??.??.??"_s << QDateTime(QDate(2300, 1, 1), QTime());
+    }
+    void aDoubtfulDateIsNeverTheNewest()
+    {
+        QFETCH(QString, date);
+        QFETCH(QDateTime, fileTime);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString real = folder.filePath(u"справжній.rtf"_s);
+        const QString doubtful = folder.filePath(u"підроблений.rtf"_s);
+        writeReport(real, u"Бойко"_s, u"Ірина"_s, 5, {QDate(2020, 1, 14), QTime(9, 5, 3)});
+        setModified(real, {QDate(2020, 1, 14), QTime(9, 5, 5)});
+        Report::write(doubtful,
+                      Report::compose({u"Бойко"_s, u"Ірина"_s, u"12"_s, u"0"_s, date, u"09:05:03"_s}));
+        if (fileTime.isValid())
+            setModified(doubtful, fileTime);
+
+        TReportFolder reports;
+        reports.open(folder.path(), false);
+        reports.rescan();
+        TReportTable table;
+        table.reset(reports.files().values());
+        QCOMPARE(table.rowCount(), 2);
+        QSortFilterProxyModel byDate;
+        byDate.setSourceModel(&table);
+        byDate.setSortRole(TReportTable::SortRole);
+        byDate.sort(TReportTable::Date);
+        const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+            return byDate.index(row, column).data(role);
+        };
+        QCOMPARE(cell(0, TReportTable::File).toString(), u"справжній.rtf"_s);
+        QCOMPARE(cell(1, TReportTable::File).toString(), u"підроблений.rtf"_s);
+        QCOMPARE(cell(0, TReportTable::Pupil, TReportTable::NewestRole).toBool(), true);
+        QCOMPARE(cell(1, TReportTable::Pupil, TReportTable::NewestRole).toBool(), false);
+        QCOMPARE(cell(1, TReportTable::Pupil, TReportTable::DateDoubtfulRole).toBool(), true);
+        QVERIFY(cell(0, TReportTable::Pupil, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(cell(1, TReportTable::Date, Qt::FontRole).value<QFont>().italic());
+        QVERIFY(cell(1, TReportTable::Pupil, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(u"Не береться за найновіший"_s));
+        QVERIFY(!cell(1, TReportTable::Date, Qt::ToolTipRole).toString().isEmpty());
+    }
+
+    // A save's temporary file left behind is listed as such, never a row; a file whose name does not
+    // end in .rtf is listed by name and never opened.
+    void onlyRtfNamesAreRead()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        writeReport(folder.filePath(u"Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 5, at(15, 9, 5));
+        writeReport(folder.filePath(u"Бойко Ірина.rtf.AbC123"_s), u"Бойко"_s, u"Ірина"_s, 12, at(15, 9, 9));
+        writeReport(folder.filePath(u"Бойко Ірина.RTF"_s), u"Бойко"_s, u"Ірина"_s, 7, at(15, 9, 7));
+        writeReport(folder.filePath(u"нотатки.txt"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
+        const OpenWatch notes(folder.filePath(u"нотатки.txt"_s));
+        TJournalWindow journal;
+        journal.openFolder(folder.path());
+        QCOMPARE(shownPupils(journal), (QStringList{u"Бойко Ірина"_s, u"Бойко Ірина"_s}));
+        QCOMPARE(unreadEntries(journal), (QStringList{u"Бойко Ірина.rtf.AbC123: незавершене збереження"_s,
+                                                      u"нотатки.txt: не звіт: не .rtf"_s}));
+        QCOMPARE(notes.opens(), 0);
     }
 };
 
