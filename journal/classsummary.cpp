@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classsummary.h"
 
+#include "missingpupils.h"
 #include "reporttable.h"
 #include "result.h"
 #include "texts.h"
@@ -12,10 +13,12 @@ using namespace Qt::StringLiterals;
 TClassSummary TClassSummary::of(const QAbstractItemModel& rows)
 {
     TClassSummary s;
-    s.reports = rows.rowCount();
     int sum = 0;
-    for (int row = 0; row < s.reports; ++row) {
+    for (int row = 0; row < rows.rowCount(); ++row) {
         const QModelIndex index = rows.index(row, TReportTable::Pupil);
+        if (index.data(TMissingPupils::MissingRole).toBool())
+            continue;
+        ++s.reports;
         if (!index.data(TReportTable::CountedRole).toBool())
             continue;
         const int grade = index.data(TReportTable::GradeRole).toInt();
@@ -35,6 +38,8 @@ QString TClassSummary::text() const
     QString text = u"Звітів: %1, учнів: %2"_s.arg(reports).arg(pupils);
     if (pupils > 0)
         text += u", середня оцінка: "_s + ukrainian.toString(meanGrade, 'f', 1);
+    if (listed > 0)
+        text += u"; здали %1 з %2"_s.arg(handedIn).arg(listed);
     return text;
 }
 

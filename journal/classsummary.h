@@ -16,11 +16,14 @@ struct TClassSummary {
     int pupils = 0;
     std::array<int, TQuestionBank::Size + 1> pupilsPerGrade{};
     double meanGrade = 0;
+    // Of the class list, when there is one: how many of its pupils have a report among the days shown.
+    int listed = 0;
+    int handedIn = 0;
 
-    // Rows of TReportTable, or of a view on it.
+    // Rows of TReportTable, or of a view on it; the rows of missing pupils (TMissingPupils) are no reports.
     static TClassSummary of(const QAbstractItemModel& rows);
 
-    // "Звітів: 27, учнів: 25, середня оцінка: 8,4"
+    // "Звітів: 27, учнів: 25, середня оцінка: 8,4", and "здали 23 з 25" with a class list
     QString text() const;
     // What the chart shows, in words: the pupils at each grade that has any.
     QString chartDescription() const;

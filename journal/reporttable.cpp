@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reporttable.h"
 
+#include "classlist.h"
 #include "result.h"
 
 #include <QDateTime>
@@ -109,7 +110,32 @@ QString TReportTable::folded(const QString& text)
     return f;
 }
 
-TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
+QString TReportTable::sortKeyOf(const QString& pupil, const QString& className)
+{
+    return alphabetKey(folded(pupil)) + u'\n' + alphabetKey(folded(className));
+}
+
+void TReportTable::setAliases(const QHash<QString, QString>& taken)
+{
+    if (taken == aliases)
+        return;
+    beginResetModel();
+    aliases = taken;
+    for (Row& row : rows)
+        name(row);
+    markCounted(false);
+    endResetModel();
+}
+
+void TReportTable::name(Row& row) const
+{
+    row.pupil = aliases.value(TClassList::key(row.report.pupil), row.report.pupil);
+    row.foldedPupil = folded(row.pupil);
+    row.pupilKey = folded(row.className) + u'\n' + row.foldedPupil;
+    row.sortKey = sortKeyOf(row.pupil, row.className); // namesakes by class
+}
+
+TReportTable::Row TReportTable::rowFor(const TFolderFile& file) const
 {
     Row row;
     row.path = file.path;
@@ -122,10 +148,7 @@ TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
     row.timeOfDayKey = timeOfDayKey(moment);
     const QString folder = QFileInfo(file.name).path();
     row.className = folder == u"."_s ? QString() : folder;
-    row.foldedPupil = folded(row.report.pupil);
-    row.pupilKey = folded(row.className) + u'\n' + row.foldedPupil;
-    // Namesakes by class.
-    row.sortKey = alphabetKey(row.foldedPupil) + u'\n' + alphabetKey(folded(row.className));
+    name(row);
     return row;
 }
 
@@ -247,7 +270,7 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case Pupil:
-            return r.pupil;
+            return row.pupil;
         case Correct:
             return r.correct;
         case Wrong:
@@ -302,6 +325,8 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
+        if (index.column() == Pupil && row.pupil != r.pupil)
+            return u"У звіті: "_s + r.pupil;
         if (index.column() == Pupil && row.dateDoubtful)
             return u"Не береться за найновіший звіт: "_s + r.dateNote.toLower();
         if (index.column() == Pupil && row.pupilsReports > 1)

@@ -57,6 +57,12 @@ public:
 
     // A pupil's name as found by the filter: case and apostrophes folded.
     static QString folded(const QString& text);
+    // What the pupil column sorts by: the alphabet's order, namesakes by class.
+    static QString sortKeyOf(const QString& pupil, const QString& className);
+
+    // Reports written under a name the teacher took for a pupil of the class list are that pupil's:
+    // TClassList::key of the name written → the name listed.
+    void setAliases(const QHash<QString, QString>& aliases);
 
 private:
     struct Row {
@@ -66,6 +72,7 @@ private:
         qint64 momentMs = 0;     // the moment written in it, or the file's time: for sorting and the newest
         qint64 timeOfDayKey = 0; // the time of day first, then the day
         QString className;       // the subfolder, empty for a report in the folder itself
+        QString pupil; // as written, or as listed for a name taken for a listed pupil
         QString foldedPupil;
         QString pupilKey; // class and pupil
         QString sortKey;
@@ -74,11 +81,13 @@ private:
         int pupilsReports = 1;
     };
 
-    static Row rowFor(const TFolderFile& file);
+    Row rowFor(const TFolderFile& file) const;
+    void name(Row& row) const;
     bool countsBefore(const Row& a, const Row& b) const;
     void markCounted(bool notify);
 
     QList<Row> rows;
     QHash<QString, int> rowOfPath;
+    QHash<QString, QString> aliases;
     Counting rule = Counting::Last;
 };
