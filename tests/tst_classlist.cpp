@@ -87,6 +87,7 @@ private slots:
         // A letter is a name apart in a short name: Ян and Яна.
         QTest::newRow("short, a letter off") << u"Ян"_s << u"Яна"_s << Match::None;
         QTest::newRow("mid-length, a letter off") << u"Бойко Ян"_s << u"Бойко Яна"_s << Match::Offered;
+        QTest::newRow("mid-length, neighbours swapped") << u"Бйоко Яна"_s << u"Бойко Яна"_s << Match::Offered;
         QTest::newRow("mid-length, two letters off") << u"Бойко Ян"_s << u"Бойко Янина"_s << Match::None;
         QTest::newRow("transliterated") << u"Koval Olia"_s << u"Коваль Оля"_s << Match::None;
     }
