@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -125,3 +126,35 @@ inline void setModified(const QString& path, const QDateTime& moment)
     const timespec times[2]{{moment.toSecsSinceEpoch(), 0}, {moment.toSecsSinceEpoch(), 0}};
     QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
 }
+
+// A folder in which no file can be created: for root, whom permissions do not stop, a file system
+// mounted read-only on it; for anyone else, its write permission taken away. Undone at the end.
+class TReadOnlyFolder
+{
+public:
+    explicit TReadOnlyFolder(const QString& path) : folder(path)
+    {
+        if (geteuid() == 0)
+            mounted = ::mount("storyquiz-test", QFile::encodeName(path).constData(), "tmpfs", MS_RDONLY,
+                              "size=64k") == 0;
+        else
+            locked = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~TReadOnlyFolder()
+    {
+        if (mounted)
+            ::umount(QFile::encodeName(folder).constData());
+        if (locked)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+    TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+
+    // False where it could not be made so (root without the right to mount).
+    bool holds() const { return mounted || locked; }
+
+private:
+    QString folder;
+    bool mounted = false;
+    bool locked = false;
+};
