@@ -302,7 +302,7 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (index.column() == Pupil && row.dateDoubtful)
+        if (index.column() == Pupil && row.dateDoubtful && !row.counted)
             return u"Не береться за найновіший звіт: "_s + r.dateNote.toLower();
         if (index.column() == Pupil && row.pupilsReports > 1)
             return row.counted ? u"Цей звіт учня зараховано (усього звітів: %1)"_s.arg(row.pupilsReports)
