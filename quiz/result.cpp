@@ -2,6 +2,7 @@
 #include "result.h"
 
 #include "questionbank.h"
+#include "texts.h"
 
 #include <algorithm>
 
@@ -11,11 +12,7 @@ namespace {
 
 GradeWord gradeWordFor(int score)
 {
-    if (score == 1)
-        return GradeWord::Bal;
-    if (score >= 2 && score <= 4)
-        return GradeWord::Bala;
-    return GradeWord::Baliv;
+    return Texts::plural(score, GradeWord::Bal, GradeWord::Bala, GradeWord::Baliv);
 }
 
 } // namespace

@@ -60,15 +60,4 @@ QString continueMessage()
     return u"Продовжуємо!"_s;
 }
 
-QString plural(int count, const QString& one, const QString& few, const QString& many)
-{
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    if (last == 1 && lastTwo != 11)
-        return one;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return few;
-    return many;
-}
-
 } // namespace Texts
