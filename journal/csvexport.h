@@ -2,10 +2,21 @@
 #pragma once
 
 #include <QByteArray>
+#include <QChar>
 
 class QAbstractItemModel;
+class QLocale;
 
 // The rows as a spreadsheet opens them: UTF-8 with a byte-order mark (so that Excel, too, takes the
-// Cyrillic for what it is), a header row, fields quoted as RFC 4180 says, lines ended by CR LF. The
-// grade is its number, for sums and means.
-QByteArray csvOf(const QAbstractItemModel& rows);
+// Cyrillic for what it is), a header row, every column of the model, fields quoted as RFC 4180 says,
+// lines ended by CR LF. A cell holds the model's TReportTable::ExportRole where it has one (the grade is
+// its number, for sums and means), else what the cell shows. A text that a spreadsheet would take for a
+// formula gets a leading apostrophe.
+QByteArray csvOf(const QAbstractItemModel& rows, QChar separator);
+
+// What a spreadsheet under the locale's regional settings splits a CSV line at: ";" where numbers are
+// written with a decimal comma (a "," would split them), "," elsewhere.
+QChar csvSeparatorFor(const QLocale& locale);
+
+// The start of a text that a spreadsheet would run as a formula.
+bool startsAFormula(const QString& text);

@@ -7,6 +7,7 @@
 #include "printout.h"
 #include "quizerror.h"
 #include "report.h"
+#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -68,14 +70,31 @@ QString withSuffix(const QString& name, const QString& suffix)
     return name.isEmpty() || name.endsWith(u'.' + suffix, Qt::CaseInsensitive) ? name : name + u'.' + suffix;
 }
 
+// The name chosen in a save dialog that adds `suffix` to a name without one and asks before replacing
+// a file. A name with a dot of its own ("7.Б") gets no suffix from the dialog, so it is added here, and
+// the question asked here; empty when the teacher went back.
+QString chosenName(QFileDialog& dialog, const QString& suffix)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString name = withSuffix(chosen, suffix);
+    if (name != chosen && QFileInfo::exists(name) &&
+        QMessageBox::question(dialog.parentWidget(), dialog.windowTitle(),
+                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) != QMessageBox::Yes)
+        return {};
+    return name;
+}
+
 } // namespace
 
 TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), model(new TReportTable(this)), shown(new QSortFilterProxyModel(this))
+    : QMainWindow(parent), model(new TReportTable(this)), shown(new TReportOrder(this))
 {
     setWindowTitle(title());
     shown->setSourceModel(model);
-    shown->setSortRole(TReportTable::SortRole);
     shown->setFilterRole(TReportTable::FilterRole);
     shown->setFilterKeyColumn(TReportTable::Pupil);
     shown->setDynamicSortFilter(true);
@@ -344,9 +363,9 @@ void TJournalWindow::showState()
     state->setText(text);
 }
 
-QByteArray TJournalWindow::csv() const
+QByteArray TJournalWindow::csv(QChar separator) const
 {
-    return csvOf(*shown);
+    return csvOf(*shown, separator);
 }
 
 std::unique_ptr<QTextDocument> TJournalWindow::printout() const
@@ -366,12 +385,20 @@ void TJournalWindow::exportCsv()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".csv"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(this, u"Експорт у CSV"_s, offered, u"Таблиця CSV (*.csv)"_s), u"csv"_s);
+    // Both separators are offered: the file may be opened where the regional settings differ.
+    const QString semicolon = u"CSV, крапка з комою (*.csv)"_s;
+    const QString comma = u"CSV, кома (*.csv)"_s;
+    QFileDialog dialog(this, u"Експорт у CSV"_s);
+    dialog.setNameFilters({semicolon, comma});
+    dialog.selectNameFilter(csvSeparatorFor(QLocale()) == u';' ? semicolon : comma);
+    dialog.setDirectory(QFileInfo(offered).path());
+    dialog.selectFile(offered);
+    const QString name = chosenName(dialog, u"csv"_s);
     if (name.isEmpty())
         return;
     try {
-        Report::write(name, csv()); // whole, or the earlier file stays as it was
+        // Whole, or the earlier file stays as it was.
+        Report::write(name, csv(dialog.selectedNameFilter() == semicolon ? u';' : u','));
     } catch (const TQuizError&) {
         QMessageBox::warning(this, title(), u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
     }

@@ -3,6 +3,7 @@
 
 #include "folderwatch.h"
 #include "reportfolder.h"
+#include "reportorder.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -13,7 +14,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTableView;
 class QTextDocument;
 class QTreeWidget;
@@ -42,7 +42,7 @@ public:
 
     // The rows as shown (sorted and filtered), and what the exports make of them.
     const QSortFilterProxyModel& shownRows() const { return *shown; }
-    QByteArray csv() const;
+    QByteArray csv(QChar separator = u',') const;
     std::unique_ptr<QTextDocument> printout() const;
 
     TFolderWatch& folderWatch() { return watch; }
@@ -72,7 +72,7 @@ private:
     TReportFolder reports;
     TFolderWatch watch;
     TReportTable* model;
-    QSortFilterProxyModel* shown;
+    TReportOrder* shown;
     QLabel* folderLabel;
     QCheckBox* subfolders;
     QLineEdit* filter;

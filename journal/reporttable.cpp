@@ -1,32 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reporttable.h"
 
+#include "pupilname.h"
 #include "result.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Letters in the order of the Ukrainian alphabet, which Unicode does not keep (є, і, ї, ґ stand apart).
-constexpr QStringView Alphabet = u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
-
-// A key whose plain order is the alphabet's: each Ukrainian letter becomes a private character in its
-// alphabet's order; the apostrophe is left out, as dictionaries leave it.
-QString alphabetKey(const QString& folded)
-{
-    QString key;
-    key.reserve(folded.size());
-    for (const QChar c : folded) {
-        if (c == u'’')
-            continue;
-        const qsizetype letter = Alphabet.indexOf(c);
-        key += letter >= 0 ? QChar(char16_t(0xE000 + letter)) : c;
-    }
-    return key;
-}
 
 // Time of day first, then the day: the time column sorts by the clock.
 qint64 timeOfDayKey(const QDateTime& moment)
@@ -48,11 +33,7 @@ TReportTable::TReportTable(QObject* parent) : QAbstractTableModel(parent)
 
 QString TReportTable::folded(const QString& text)
 {
-    QString f = text.simplified().toCaseFolded();
-    for (QChar& c : f)
-        if (c == u'\'' || c == u'ʼ' || c == u'`' || c == u'‘' || c == u'´')
-            c = u'’';
-    return f;
+    return TPupilName::fold(text);
 }
 
 TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
@@ -65,8 +46,10 @@ TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
         row.report.moment.isValid() ? row.report.moment : QDateTime::fromMSecsSinceEpoch(file.modifiedMs);
     row.momentMs = moment.toMSecsSinceEpoch();
     row.timeOfDayKey = timeOfDayKey(moment);
-    row.pupilKey = folded(row.report.pupil);
-    row.sortKey = alphabetKey(row.pupilKey);
+    const TPupilName name = TPupilName::of(row.report.pupil);
+    row.pupilKey = name.key;
+    row.shownPupil = name.shown;
+    row.pupilWarning = name.warning;
     return row;
 }
 
@@ -165,7 +148,7 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case Pupil:
-            return r.pupil;
+            return row.shownPupil;
         case Correct:
             return r.correct;
         case Wrong:
@@ -180,10 +163,14 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return row.fileName;
         }
         break;
-    case SortRole:
+    case ExportRole:
+        if (index.column() == Grade)
+            return r.correct;
+        return data(index, Qt::DisplayRole);
+    case SortRole: // TReportOrder collates the texts
         switch (index.column()) {
         case Pupil:
-            return row.sortKey;
+            return row.pupilKey;
         case Correct:
         case Grade:
             return r.correct;
@@ -194,8 +181,12 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         case Time:
             return row.timeOfDayKey;
         case File:
-            return alphabetKey(row.fileName.toCaseFolded());
+            return row.fileName;
         }
+        break;
+    case Qt::DecorationRole:
+        if (index.column() == Pupil && !row.pupilWarning.isEmpty())
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == Correct || index.column() == Wrong)
@@ -210,9 +201,16 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (index.column() == Pupil && row.pupilsReports > 1)
-            return row.newest ? u"Найновіший звіт цього учня (усього звітів: %1)"_s.arg(row.pupilsReports)
-                              : u"Є новіший звіт цього учня"_s;
+        if (index.column() == Pupil) {
+            QStringList tips;
+            if (!row.pupilWarning.isEmpty())
+                tips << row.pupilWarning;
+            if (row.pupilsReports > 1)
+                tips << (row.newest ? u"Найновіший звіт цього учня (усього звітів: %1)"_s.arg(row.pupilsReports)
+                                    : u"Є новіший звіт цього учня"_s);
+            if (!tips.isEmpty())
+                return tips.join(u'\n');
+        }
         if ((index.column() == Date || index.column() == Time) && !r.moment.isValid())
             return u"Дату й час не вдалося прочитати: звіт стоїть за часом зміни файлу"_s;
         break;

@@ -22,6 +22,7 @@ public:
         GradeRole,               // int
         PupilKeyRole,            // the pupil, folded, for telling pupils apart
         PathRole,
+        ExportRole, // the cell as a spreadsheet takes it: a number for the counts and the grade
     };
 
     explicit TReportTable(QObject* parent = nullptr);
@@ -35,7 +36,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // A pupil's name as found by the filter: case and apostrophes folded.
+    // A pupil's name as found by the filter, folded as TPupilName folds the names.
     static QString folded(const QString& text);
 
 private:
@@ -46,7 +47,8 @@ private:
         qint64 momentMs = 0;     // the moment written in it, or the file's time: for sorting and the newest
         qint64 timeOfDayKey = 0; // the time of day first, then the day
         QString pupilKey;
-        QString sortKey;
+        QString shownPupil;   // without what could hide or reorder it
+        QString pupilWarning; // what was found in the name; empty when nothing
         bool newest = true;
         int pupilsReports = 1;
     };
