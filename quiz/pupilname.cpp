@@ -192,7 +192,7 @@ TPupilName TPupilName::of(const QString& written)
     name.key = keyOf(c.shown, &lookAlikes);
     QStringList found;
     if (c.overridden)
-        found << u"знак U+202E, що показує текст справа наліво (ім’я показано так, як його було видно)"_s;
+        found << u"знак U+202E, що показує текст справа наліво: ім’я показано так, як його було видно"_s;
     QList<char32_t> hidden = c.hidden;
     hidden.removeAll(RightToLeftOverride);
     if (c.overridden)
@@ -204,7 +204,8 @@ TPupilName TPupilName::of(const QString& written)
     if (!lookAlikes.cyrillic.isEmpty())
         found << u"кириличні літери серед латинських (%1)"_s.arg(listed(lookAlikes.cyrillic));
     if (!found.isEmpty())
-        name.warning = u"В імені є: "_s + found.join(u"; "_s) + u". Для журналу вони не рахуються."_s;
+        name.warning = u"В імені є:\n• "_s + found.join(u"\n• "_s) +
+                       u"\nЖурнал на них не зважає: учня впізнано за тим, як ім’я виглядає."_s;
     return name;
 }
 
