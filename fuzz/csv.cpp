@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             const QVariant cell = row == 0 ? QVariant(header[column]) : cells[(row - 1) * columns + column];
             if (record[column] != expected(cell))
                 fail("cell differs:", record[column]);
-            if (startsAFormula(record[column]))
+            // A number may be negative: "-3" is a number to a spreadsheet, not a formula.
+            if (startsAFormula(record[column]) && cell.typeId() != QMetaType::Int)
                 fail("a formula:", record[column]);
         }
     }
