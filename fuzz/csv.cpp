@@ -1,100 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The CSV export of any rows: it reads back, strictly as RFC 4180 says, to the very cells of the model
-// (a text that could start a formula with its apostrophe before it), and no cell can start a formula.
-//
-// The input: byte 0 gives the columns (1 to 8) and the separator (bit 7: ";"), the rest is UTF-8 cut
-// at 0x1F into cells, row after row, the first row the header. A cell "#<digits>" is a number.
-#include "csvexport.h"
-#include "csvreading.h"
-
-#include <QAbstractTableModel>
-#include <QStringList>
+// libFuzzer's entry for the CSV export's check (and replay.cpp's): a failed check aborts, so that
+// libFuzzer keeps the input.
+#include "csvcheck.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-class Rows : public QAbstractTableModel
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-public:
-    Rows(int columns, QStringList header, QVariantList cells)
-        : columns(columns), header(std::move(header)), cells(std::move(cells))
-    {
-    }
-    int rowCount(const QModelIndex& = {}) const override { return int(cells.size()) / columns; }
-    int columnCount(const QModelIndex& = {}) const override { return columns; }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        return role == Qt::DisplayRole ? cells.value(index.row() * columns + index.column()) : QVariant();
-    }
-    QVariant headerData(int section, Qt::Orientation, int role) const override
-    {
-        return role == Qt::DisplayRole ? QVariant(header.value(section)) : QVariant();
-    }
-
-    const int columns;
-    const QStringList header;
-    const QVariantList cells;
-};
-
-QVariant cellOf(const QString& text)
-{
-    bool number = false;
-    const int value = text.startsWith(u'#') ? text.mid(1).toInt(&number) : 0;
-    return number ? QVariant(value) : QVariant(text);
-}
-
-// What a cell must read back as.
-QString expected(const QVariant& cell)
-{
-    if (cell.typeId() == QMetaType::Int)
-        return QString::number(cell.toInt());
-    return startsAFormula(cell.toString()) ? u'\'' + cell.toString() : cell.toString();
-}
-
-[[noreturn]] void fail(const char* what, const QString& detail = {})
-{
-    std::fprintf(stderr, "%s %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size < 1)
-        return 0;
-    const int columns = data[0] % 8 + 1;
-    const QChar separator = data[0] & 0x80 ? u';' : u',';
-    const QStringList parts =
-        QString::fromUtf8(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1).split(QChar(0x1F));
-    QStringList header = parts.mid(0, columns);
-    while (header.size() < columns)
-        header << QString();
-    QVariantList cells;
-    for (qsizetype i = columns; i + columns <= parts.size(); ++i)
-        cells << cellOf(parts[i]);
-    const Rows rows(columns, header, cells);
-
-    const auto records = readCsv(csvOf(rows, separator), separator);
-    if (!records)
-        fail("not RFC 4180");
-    if (records->size() != 1 + rows.rowCount())
-        fail("records:", QString::number(records->size()));
-    for (int row = 0; row < records->size(); ++row) {
-        const QStringList& record = records->at(row);
-        if (record.size() != columns)
-            fail("fields:", QString::number(record.size()));
-        for (int column = 0; column < columns; ++column) {
-            const QVariant cell = row == 0 ? QVariant(header[column]) : cells[(row - 1) * columns + column];
-            if (record[column] != expected(cell))
-                fail("cell differs:", record[column]);
-            // A number may be negative: "-3" is a number to a spreadsheet, not a formula.
-            if (startsAFormula(record[column]) && cell.typeId() != QMetaType::Int)
-                fail("a formula:", record[column]);
-        }
+    const QString failure = checkCsvExport(QByteArrayView(data, qsizetype(size)));
+    if (!failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", failure.toLocal8Bit().constData());
+        std::abort();
     }
     return 0;
 }
