@@ -83,7 +83,8 @@ QString chosenName(QFileDialog& dialog, const QString& suffix)
     const QString name = withSuffix(chosen, suffix);
     if (name != chosen && QFileInfo::exists(name) &&
         QMessageBox::question(dialog.parentWidget(), dialog.windowTitle(),
-                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) != QMessageBox::Yes)
+                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) !=
+            QMessageBox::Yes)
         return {};
     return name;
 }

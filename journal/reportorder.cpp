@@ -14,7 +14,8 @@ int threeWay(const T& a, const T& b)
 } // namespace
 
 TReportOrder::TReportOrder(QObject* parent)
-    : QSortFilterProxyModel(parent), names(QLocale(QLocale::Ukrainian, QLocale::Ukraine)), fileNames(names.locale())
+    : QSortFilterProxyModel(parent), names(QLocale(QLocale::Ukrainian, QLocale::Ukraine)),
+      fileNames(names.locale())
 {
     fileNames.setNumericMode(true);
     fileNames.setCaseSensitivity(Qt::CaseInsensitive);

@@ -206,8 +206,9 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             if (!row.pupilWarning.isEmpty())
                 tips << row.pupilWarning;
             if (row.pupilsReports > 1)
-                tips << (row.newest ? u"Найновіший звіт цього учня (усього звітів: %1)"_s.arg(row.pupilsReports)
-                                    : u"Є новіший звіт цього учня"_s);
+                tips << (row.newest
+                             ? u"Найновіший звіт цього учня (усього звітів: %1)"_s.arg(row.pupilsReports)
+                             : u"Є новіший звіт цього учня"_s);
             if (!tips.isEmpty())
                 return tips.join(u'\n');
         }

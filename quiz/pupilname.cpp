@@ -18,10 +18,10 @@ constexpr char32_t PopDirectionalFormatting = 0x202C;
 // Letters of the two scripts that look the same in common fonts; only those that can stand in
 // Ukrainian or English names.
 constexpr std::pair<char16_t, char16_t> LookAlikes[]{
-    {u'a', u'а'}, {u'c', u'с'}, {u'e', u'е'}, {u'i', u'і'}, {u'o', u'о'}, {u'p', u'р'}, {u'x', u'х'},
-    {u'y', u'у'}, {u'ï', u'ї'}, {u'A', u'А'}, {u'B', u'В'}, {u'C', u'С'}, {u'E', u'Е'}, {u'H', u'Н'},
-    {u'I', u'І'}, {u'Ï', u'Ї'}, {u'K', u'К'}, {u'M', u'М'}, {u'O', u'О'}, {u'P', u'Р'}, {u'T', u'Т'},
-    {u'X', u'Х'},
+    {u'a', u'а'}, {u'c', u'с'}, {u'e', u'е'}, {u'i', u'і'}, {u'o', u'о'}, {u'p', u'р'},
+    {u'x', u'х'}, {u'y', u'у'}, {u'ï', u'ї'}, {u'A', u'А'}, {u'B', u'В'}, {u'C', u'С'},
+    {u'E', u'Е'}, {u'H', u'Н'}, {u'I', u'І'}, {u'Ï', u'Ї'}, {u'K', u'К'}, {u'M', u'М'},
+    {u'O', u'О'}, {u'P', u'Р'}, {u'T', u'Т'}, {u'X', u'Х'},
 };
 
 // Shows nothing, or nothing of its own: format characters (U+200B, U+00AD, bidi controls …), controls
@@ -52,7 +52,8 @@ QString reversedGraphemes(const QString& run)
 {
     QStringList graphemes;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, run);
-    for (qsizetype start = 0, end = finder.toNextBoundary(); end > 0; start = end, end = finder.toNextBoundary())
+    for (qsizetype start = 0, end = finder.toNextBoundary(); end > 0;
+         start = end, end = finder.toNextBoundary())
         graphemes.prepend(run.mid(start, end - start));
     return graphemes.join(QString());
 }

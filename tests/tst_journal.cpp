@@ -338,16 +338,22 @@ private slots:
         QTest::addColumn<QStringList>("descending");
         using R = Reports::value_type;
         QTest::newRow("letters of other alphabets")
-            << QList<R>{{u"a.rtf"_s, u"Эрик Ом"_s, u"09:00:00"_s}, {u"b.rtf"_s, u"Ёлкін Ян"_s, u"09:00:00"_s},
-                        {u"c.rtf"_s, u"Абрам Ян"_s, u"09:00:00"_s}, {u"d.rtf"_s, u"Ґалаґан Ян"_s, u"09:00:00"_s},
-                        {u"e.rtf"_s, u"Гнатюк Ян"_s, u"09:00:00"_s}, {u"f.rtf"_s, u"Яна Ян"_s, u"09:00:00"_s},
+            << QList<R>{{u"a.rtf"_s, u"Эрик Ом"_s, u"09:00:00"_s},
+                        {u"b.rtf"_s, u"Ёлкін Ян"_s, u"09:00:00"_s},
+                        {u"c.rtf"_s, u"Абрам Ян"_s, u"09:00:00"_s},
+                        {u"d.rtf"_s, u"Ґалаґан Ян"_s, u"09:00:00"_s},
+                        {u"e.rtf"_s, u"Гнатюк Ян"_s, u"09:00:00"_s},
+                        {u"f.rtf"_s, u"Яна Ян"_s, u"09:00:00"_s},
                         {u"g.rtf"_s, u"Ілля Ян"_s, u"09:00:00"_s}}
             << int(TReportTable::Pupil)
             << QStringList{u"c.rtf"_s, u"e.rtf"_s, u"d.rtf"_s, u"b.rtf"_s, u"g.rtf"_s, u"a.rtf"_s, u"f.rtf"_s}
-            << QStringList{u"f.rtf"_s, u"a.rtf"_s, u"g.rtf"_s, u"b.rtf"_s, u"d.rtf"_s, u"e.rtf"_s, u"c.rtf"_s};
+            << QStringList{u"f.rtf"_s, u"a.rtf"_s, u"g.rtf"_s, u"b.rtf"_s,
+                           u"d.rtf"_s, u"e.rtf"_s, u"c.rtf"_s};
         QTest::newRow("numbers in file names")
-            << QList<R>{{u"10.rtf"_s, u"А Б"_s, u"09:00:00"_s}, {u"2.rtf"_s, u"В Г"_s, u"09:00:00"_s},
-                        {u"1.rtf"_s, u"Д Е"_s, u"09:00:00"_s}, {u"Б 3.rtf"_s, u"Є Ж"_s, u"09:00:00"_s},
+            << QList<R>{{u"10.rtf"_s, u"А Б"_s, u"09:00:00"_s},
+                        {u"2.rtf"_s, u"В Г"_s, u"09:00:00"_s},
+                        {u"1.rtf"_s, u"Д Е"_s, u"09:00:00"_s},
+                        {u"Б 3.rtf"_s, u"Є Ж"_s, u"09:00:00"_s},
                         {u"б 20.rtf"_s, u"З И"_s, u"09:00:00"_s}}
             << int(TReportTable::File)
             << QStringList{u"1.rtf"_s, u"2.rtf"_s, u"10.rtf"_s, u"Б 3.rtf"_s, u"б 20.rtf"_s}
@@ -361,9 +367,10 @@ private slots:
             << oneAndOthers << int(TReportTable::Pupil)
             << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s}
             << QStringList{u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s, u"e.rtf"_s};
-        QTest::newRow("ties in the grade") << oneAndOthers << int(TReportTable::Grade)
-                                           << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s}
-                                           << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s};
+        QTest::newRow("ties in the grade")
+            << oneAndOthers << int(TReportTable::Grade)
+            << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s}
+            << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s};
     }
     void sortsAsTheTeacherReads()
     {
@@ -378,11 +385,12 @@ private slots:
                 TFolderFile file;
                 file.name = name;
                 file.path = u"/class/"_s + name;
-                file.report = Report::parse(
-                                  u"Тестування пройшов учень %1.\r\nРезультати тесту:\r\nВірних відповідей - 7\r\n"
-                                  u"Не вірних відповідей - 5\r\nТест пройдено: 15.12.26 в %2\r\n"_s.arg(pupil, time)
-                                      .toUtf8())
-                                  .report;
+                file.report =
+                    Report::parse(
+                        u"Тестування пройшов учень %1.\r\nРезультати тесту:\r\nВірних відповідей - 7\r\n"
+                        u"Не вірних відповідей - 5\r\nТест пройдено: 15.12.26 в %2\r\n"_s.arg(pupil, time)
+                            .toUtf8())
+                        .report;
                 QVERIFY(file.report);
                 if (reversed)
                     files.prepend(file);
@@ -500,7 +508,8 @@ private slots:
         QFETCH(QString, found);
         QTemporaryDir dir;
         const QDir folder(dir.path());
-        const QString plain = shown.contains(u"Iванович"_s) ? u"Шевченко Тарас Іванович"_s : u"Шевченко Тарас"_s;
+        const QString plain =
+            shown.contains(u"Iванович"_s) ? u"Шевченко Тарас Іванович"_s : u"Шевченко Тарас"_s;
         writeUtf8Report(folder.filePath(u"1.rtf"_s), plain, 5, u"15.12.26"_s, u"09:00:00"_s);
         writeUtf8Report(folder.filePath(u"2.rtf"_s), written, 9, u"15.12.26"_s, u"10:00:00"_s);
         writeUtf8Report(folder.filePath(u"3.rtf"_s), u"Косач Леся"_s, 3, u"15.12.26"_s, u"08:00:00"_s);
@@ -514,7 +523,8 @@ private slots:
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
             const bool isTheOne = rows.index(row, TReportTable::File).data().toString() == u"2.rtf"_s;
-            QCOMPARE(pupil.data(TReportTable::NewestRole).toBool(), isTheOne || pupil.data().toString() == u"Косач Леся"_s);
+            QCOMPARE(pupil.data(TReportTable::NewestRole).toBool(),
+                     isTheOne || pupil.data().toString() == u"Косач Леся"_s);
             QCOMPARE(pupil.data(Qt::DecorationRole).isValid(), isTheOne);
             if (!isTheOne)
                 continue;
@@ -546,7 +556,8 @@ private slots:
         const QDir folder(dir.path());
         writeUtf8Report(folder.filePath(u"1.rtf"_s), u"Дем’яненко Мар’ян"_s, 5, u"15.12.26"_s, u"09:00:00"_s);
         writeUtf8Report(folder.filePath(u"2.rtf"_s), u"Коваль Мар'ян"_s, 5, u"15.12.26"_s, u"09:01:00"_s);
-        writeUtf8Report(folder.filePath(u"3.rtf"_s), u"Демʼяненко Марʼяна"_s, 5, u"15.12.26"_s, u"09:02:00"_s);
+        writeUtf8Report(folder.filePath(u"3.rtf"_s), u"Демʼяненко Марʼяна"_s, 5, u"15.12.26"_s,
+                        u"09:02:00"_s);
         writeUtf8Report(folder.filePath(u"4.rtf"_s), u"Дем'яненко Олег"_s, 5, u"15.12.26"_s, u"09:03:00"_s);
         TJournalWindow journal;
         journal.openFolder(folder.path());
@@ -720,26 +731,31 @@ private slots:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("cells"); // as read back, the grade's word left out
-        QTest::newRow("a sum in the date") << u"Шевченко Тарас"_s << u"=1+1"_s << u"09:05:03"_s << u"1.rtf"_s
-                                           << QStringList{u"Шевченко Тарас"_s, u"7"_s, u"5"_s, u"7"_s,
-                                                          u"'=1+1"_s, u"09:05:03"_s, u"1.rtf"_s};
+        QTest::newRow("a sum in the date")
+            << u"Шевченко Тарас"_s << u"=1+1"_s << u"09:05:03"_s << u"1.rtf"_s
+            << QStringList{u"Шевченко Тарас"_s, u"7"_s,        u"5"_s,    u"7"_s,
+                           u"'=1+1"_s,          u"09:05:03"_s, u"1.rtf"_s};
         QTest::newRow("a sum in the time") << u"Шевченко Тарас"_s << u"15.12.26"_s << u"=2+3"_s << u"1.rtf"_s
-                                           << QStringList{u"Шевченко Тарас"_s, u"7"_s, u"5"_s, u"7"_s,
-                                                          u"15.12.26"_s, u"'=2+3"_s, u"1.rtf"_s};
+                                           << QStringList{u"Шевченко Тарас"_s, u"7"_s,     u"5"_s,    u"7"_s,
+                                                          u"15.12.26"_s,       u"'=2+3"_s, u"1.rtf"_s};
         QTest::newRow("a name after a tab") << u"\t=HYPERLINK(\"x\") Ігор"_s << u"15.12.26"_s << u"09:05:03"_s
-                                            << u"1.rtf"_s
-                                            << QStringList{u"'\t=HYPERLINK(\"x\") Ігор"_s, u"7"_s, u"5"_s,
-                                                           u"7"_s, u"15.12.26"_s, u"09:05:03"_s, u"1.rtf"_s};
-        QTest::newRow("plus, minus, at") << u"+380 Ігор"_s << u"-1"_s << u"@SUM(A1)"_s << u"2.rtf"_s
-                                         << QStringList{u"'+380 Ігор"_s, u"7"_s, u"5"_s, u"7"_s, u"'-1"_s,
-                                                        u"'@SUM(A1)"_s, u"2.rtf"_s};
+                                            << u"1.rtf"_s << QStringList{u"'\t=HYPERLINK(\"x\") Ігор"_s,
+                                                                         u"7"_s,
+                                                                         u"5"_s,
+                                                                         u"7"_s,
+                                                                         u"15.12.26"_s,
+                                                                         u"09:05:03"_s,
+                                                                         u"1.rtf"_s};
+        QTest::newRow("plus, minus, at")
+            << u"+380 Ігор"_s << u"-1"_s << u"@SUM(A1)"_s << u"2.rtf"_s
+            << QStringList{u"'+380 Ігор"_s, u"7"_s, u"5"_s, u"7"_s, u"'-1"_s, u"'@SUM(A1)"_s, u"2.rtf"_s};
         QTest::newRow("a file named after a carriage return")
             << u"Шевченко Тарас"_s << u"15.12.26"_s << u"09:05:03"_s << u"\r=1+1.rtf"_s
-            << QStringList{u"Шевченко Тарас"_s, u"7"_s, u"5"_s, u"7"_s, u"15.12.26"_s, u"09:05:03"_s,
-                           u"'\r=1+1.rtf"_s};
+            << QStringList{u"Шевченко Тарас"_s, u"7"_s,        u"5"_s,          u"7"_s,
+                           u"15.12.26"_s,       u"09:05:03"_s, u"'\r=1+1.rtf"_s};
         QTest::newRow("a file named as a formula")
             << u"Шевченко Тарас"_s << u"15.12.26"_s << u"09:05:03"_s << u"=cmd|' -C calc'!A0.rtf"_s
-            << QStringList{u"Шевченко Тарас"_s, u"7"_s, u"5"_s, u"7"_s, u"15.12.26"_s, u"09:05:03"_s,
+            << QStringList{u"Шевченко Тарас"_s,         u"7"_s, u"5"_s, u"7"_s, u"15.12.26"_s, u"09:05:03"_s,
                            u"'=cmd|' -C calc'!A0.rtf"_s};
     }
     void csvCellsNeverStartAFormula()
@@ -854,7 +870,8 @@ private slots:
         const QString saved = typed.endsWith(u".csv"_s) ? typed : typed + u".csv"_s;
         QCOMPARE(answers.questions.size(), asked ? 1 : 0);
         if (asked)
-            QVERIFY2(answers.questions.constFirst().contains(saved), qPrintable(answers.questions.constFirst()));
+            QVERIFY2(answers.questions.constFirst().contains(saved),
+                     qPrintable(answers.questions.constFirst()));
         QCOMPARE(readFile(out.filePath(saved)), !asked || replace ? journal.csv() : earlier);
         QStringList files{existing};
         if (!asked)

@@ -21,7 +21,8 @@ private slots:
         const QString taras = u"Шевченко Тарас"_s, tarasKey = u"шевченко тарас"_s;
         QTest::newRow("plain") << taras << taras << tarasKey << QString();
         QTest::newRow("a zero-width space after") << taras + u"\u200B"_s << taras << tarasKey << u"U+200B"_s;
-        QTest::newRow("a soft hyphen inside") << u"Шев\u00ADченко Тарас"_s << taras << tarasKey << u"U+00AD"_s;
+        QTest::newRow("a soft hyphen inside")
+            << u"Шев\u00ADченко Тарас"_s << taras << tarasKey << u"U+00AD"_s;
         QTest::newRow("joiners, a mark and a filler")
             << u"\u2060Шевченко\u200D \uFEFFТа\u034Fрас\u3164"_s << taras << tarasKey
             << u"U+2060, U+200D, U+FEFF, U+034F, U+3164"_s;
@@ -34,27 +35,29 @@ private slots:
         QTest::newRow("embeddings and isolates left out")
             << u"\u202BШевченко\u202C \u2067Тарас\u2069\u200F"_s << taras << tarasKey << u"U+202B"_s;
         QTest::newRow("Latin a and c in a Cyrillic word")
-            << u"Шевченко Тaрac"_s << u"Шевченко Тaрac"_s << tarasKey << u"латинські літери серед кириличних (a, c)"_s;
+            << u"Шевченко Тaрac"_s << u"Шевченко Тaрac"_s << tarasKey
+            << u"латинські літери серед кириличних (a, c)"_s;
         QTest::newRow("Latin I") << u"Коваленко Iван"_s << u"Коваленко Iван"_s << u"коваленко іван"_s
                                  << u"(I)"_s;
-        QTest::newRow("Latin i with diaeresis") << u"Сергïй"_s << u"Сергïй"_s << u"сергій"_s.replace(u'і', u'ї')
-                                                << u"(ï)"_s;
-        QTest::newRow("all Latin stays Latin") << u"Smith John"_s << u"Smith John"_s << u"smith john"_s
-                                               << QString();
-        QTest::newRow("mostly Latin look-alikes") << u"Тaрac Шевченкo"_s << u"Тaрac Шевченкo"_s << tarasKey.section(u' ', 1) + u" шевченко"_s
-                                                  << u"(a, c, o)"_s;
-        QTest::newRow("a Cyrillic a in a Latin word")
-            << u"Smith Jаne"_s << u"Smith Jаne"_s << u"smith jane"_s << u"кириличні літери серед латинських (а)"_s;
-        QTest::newRow("case, spaces and a tab") << u"  шевченко \t ТАРАС "_s << u"  шевченко \t ТАРАС "_s
-                                                << tarasKey << QString();
-        QTest::newRow("a typewriter apostrophe") << u"Дем'яненко Мар'ян"_s << u"Дем'яненко Мар'ян"_s
-                                                 << u"демяненко марян"_s << QString();
-        QTest::newRow("a modifier apostrophe") << u"Демʼяненко Марʼян"_s << u"Демʼяненко Марʼян"_s
-                                               << u"демяненко марян"_s << QString();
-        QTest::newRow("a typographic apostrophe") << u"Дем’яненко Мар’ян"_s << u"Дем’яненко Мар’ян"_s
-                                                  << u"демяненко марян"_s << QString();
-        QTest::newRow("a decomposed letter") << u"Андріи\u0306"_s << u"Андріи\u0306"_s << u"андрій"_s
-                                             << QString();
+        QTest::newRow("Latin i with diaeresis")
+            << u"Сергïй"_s << u"Сергïй"_s << u"сергій"_s.replace(u'і', u'ї') << u"(ï)"_s;
+        QTest::newRow("all Latin stays Latin")
+            << u"Smith John"_s << u"Smith John"_s << u"smith john"_s << QString();
+        QTest::newRow("mostly Latin look-alikes")
+            << u"Тaрac Шевченкo"_s << u"Тaрac Шевченкo"_s << tarasKey.section(u' ', 1) + u" шевченко"_s
+            << u"(a, c, o)"_s;
+        QTest::newRow("a Cyrillic a in a Latin word") << u"Smith Jаne"_s << u"Smith Jаne"_s << u"smith jane"_s
+                                                      << u"кириличні літери серед латинських (а)"_s;
+        QTest::newRow("case, spaces and a tab")
+            << u"  шевченко \t ТАРАС "_s << u"  шевченко \t ТАРАС "_s << tarasKey << QString();
+        QTest::newRow("a typewriter apostrophe")
+            << u"Дем'яненко Мар'ян"_s << u"Дем'яненко Мар'ян"_s << u"демяненко марян"_s << QString();
+        QTest::newRow("a modifier apostrophe")
+            << u"Демʼяненко Марʼян"_s << u"Демʼяненко Марʼян"_s << u"демяненко марян"_s << QString();
+        QTest::newRow("a typographic apostrophe")
+            << u"Дем’яненко Мар’ян"_s << u"Дем’яненко Мар’ян"_s << u"демяненко марян"_s << QString();
+        QTest::newRow("a decomposed letter")
+            << u"Андріи\u0306"_s << u"Андріи\u0306"_s << u"андрій"_s << QString();
         QTest::newRow("dashes alike") << u"Квітка\u2013Основ’яненко"_s << u"Квітка\u2013Основ’яненко"_s
                                       << u"квітка-основяненко"_s << QString();
     }
