@@ -746,6 +746,9 @@ private slots:
                                                                          u"15.12.26"_s,
                                                                          u"09:05:03"_s,
                                                                          u"1.rtf"_s};
+        QTest::newRow("a formula behind a hidden character")
+            << u"\u200B=1+1 Ігор"_s << u"15.12.26"_s << u"09:05:03"_s << u"1.rtf"_s
+            << QStringList{u"'=1+1 Ігор"_s, u"7"_s, u"5"_s, u"7"_s, u"15.12.26"_s, u"09:05:03"_s, u"1.rtf"_s};
         QTest::newRow("plus, minus, at")
             << u"+380 Ігор"_s << u"-1"_s << u"@SUM(A1)"_s << u"2.rtf"_s
             << QStringList{u"'+380 Ігор"_s, u"7"_s, u"5"_s, u"7"_s, u"'-1"_s, u"'@SUM(A1)"_s, u"2.rtf"_s};
