@@ -4,7 +4,7 @@
 //
 // The input: byte 0 gives the columns (1 to 8) and the separator (bit 7: ";"), the rest is UTF-8 cut
 // at 0x1F into cells, row after row, the first row the header. A cell "#<digits>" is a number.
-#include "csvcheck.h"
+#include "checks.h"
 
 #include "csvexport.h"
 #include "csvreading.h"

@@ -1,40 +1,42 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs a fuzz target over each file of the folders (or files) named, as libFuzzer would run it once
-// per input: a check that fails aborts, so a corpus that once found a fault keeps testing for it.
-#include <QDirIterator>
+// Feeds every file of a fuzz target's corpus through its check, as libFuzzer would, in the normal build.
+// Usage: fuzz_replay <target> <corpus folder>
+#include "checks.h"
+
+#include <QDir>
 #include <QFile>
-#include <QStringList>
 
-#include <cstdint>
 #include <cstdio>
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include <cstring>
 
 int main(int argc, char** argv)
 {
-    QStringList inputs;
-    for (int i = 1; i < argc; ++i) {
-        const QString path = QFile::decodeName(argv[i]);
-        QDirIterator files(path, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        if (!files.hasNext())
-            inputs << path;
-        while (files.hasNext())
-            inputs << files.next();
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_replay <target> <corpus folder>\n");
+        return 2;
     }
-    if (inputs.isEmpty()) {
-        std::fprintf(stderr, "no inputs\n");
-        return 1;
-    }
-    inputs.sort();
-    for (const QString& input : inputs) {
-        QFile file(input);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "cannot read %s\n", qPrintable(input));
-            return 1;
+    for (const TFuzzTarget& target : FuzzTargets) {
+        if (std::strcmp(target.name, argv[1]) != 0)
+            continue;
+        const QDir corpus(QFile::decodeName(argv[2]));
+        const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+        int failed = 0;
+        for (const QString& name : names) {
+            QFile file(corpus.filePath(name));
+            if (!file.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "%s: cannot be read\n", qPrintable(name));
+                ++failed;
+                continue;
+            }
+            const QString failure = target.check(file.readAll());
+            if (!failure.isEmpty()) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(failure));
+                ++failed;
+            }
         }
-        const QByteArray bytes = file.readAll();
-        LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+        std::printf("%s: %lld inputs, %d failed\n", target.name, qlonglong(names.size()), failed);
+        return names.isEmpty() || failed > 0 ? 1 : 0;
     }
-    std::printf("%lld inputs replayed\n", static_cast<long long>(inputs.size()));
-    return 0;
+    std::fprintf(stderr, "no fuzz target %s\n", argv[1]);
+    return 2;
 }

@@ -3,6 +3,7 @@
 
 #include "reporttable.h"
 
+#include <QAbstractProxyModel>
 #include <QLocale>
 #include <QStringList>
 
@@ -37,6 +38,26 @@ QString cell(const QVariant& value)
 
 } // namespace
 
+QList<int> exportedColumns(const QAbstractItemModel& rows)
+{
+    QList<int> columns;
+    const QAbstractItemModel* source = &rows;
+    while (const auto* view = qobject_cast<const QAbstractProxyModel*>(source))
+        source = view->sourceModel();
+    if (!source->inherits("TReportTable")) { // another model's columns, as they stand
+        for (int column = 0; column < rows.columnCount(); ++column)
+            columns << column;
+        return columns;
+    }
+    for (int row = 0; row < rows.rowCount() && columns.isEmpty(); ++row)
+        if (!rows.index(row, TReportTable::Class).data().toString().isEmpty())
+            columns << TReportTable::Class;
+    for (int column = 0; column < TReportTable::ColumnCount; ++column)
+        if (column != TReportTable::Class)
+            columns << column;
+    return columns;
+}
+
 bool startsAFormula(const QString& text)
 {
     const QStringView formulaStarts = u"=+-@\t\r\n";
@@ -48,22 +69,46 @@ QChar csvSeparatorFor(const QLocale& locale)
     return locale.decimalPoint() == u","_s ? u';' : u',';
 }
 
-QByteArray csvOf(const QAbstractItemModel& rows, QChar separator)
+namespace {
+
+enum class Rows { All, Counted };
+
+// One row per pupil adds how many reports the pupil has.
+QByteArray csvOf(const QAbstractItemModel& rows, QChar separator, Rows which)
 {
+    const QList<int> columns = exportedColumns(rows);
     QStringList lines;
     QStringList cells;
-    const int columns = rows.columnCount();
-    for (int column = 0; column < columns; ++column)
+    for (const int column : columns)
         cells << field(cell(rows.headerData(column, Qt::Horizontal)), separator);
+    if (which == Rows::Counted)
+        cells << u"Звітів"_s;
     lines << cells.join(separator);
     for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        if (which == Rows::Counted && !pupil.data(TReportTable::CountedRole).toBool())
+            continue;
         cells.clear();
-        for (int column = 0; column < columns; ++column) {
+        for (const int column : columns) {
             const QModelIndex index = rows.index(row, column);
             const QVariant exported = index.data(TReportTable::ExportRole);
             cells << field(cell(exported.isValid() ? exported : index.data()), separator);
         }
+        if (which == Rows::Counted)
+            cells << cell(pupil.data(TReportTable::PupilsReportsRole));
         lines << cells.join(separator);
     }
     return "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8() + "\r\n";
+}
+
+} // namespace
+
+QByteArray csvOf(const QAbstractItemModel& rows, QChar separator)
+{
+    return csvOf(rows, separator, Rows::All);
+}
+
+QByteArray pupilsCsvOf(const QAbstractItemModel& rows, QChar separator)
+{
+    return csvOf(rows, separator, Rows::Counted);
 }

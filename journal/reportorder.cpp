@@ -29,6 +29,7 @@ int TReportOrder::compare(int column, int left, int right) const
     const QVariant b = rows.index(right, column).data(TReportTable::SortRole);
     switch (column) {
     case TReportTable::Pupil:
+    case TReportTable::Class:
         return names.compare(a.toString(), b.toString());
     case TReportTable::File:
         if (const int c = fileNames.compare(a.toString(), b.toString()))
@@ -47,9 +48,10 @@ bool TReportOrder::lessThan(const QModelIndex& left, const QModelIndex& right) c
         return c < 0;
     // The view turns the order around for a descending sort; the ties keep theirs.
     const int keep = sortOrder() == Qt::AscendingOrder ? 1 : -1;
-    if (left.column() != TReportTable::Pupil)
-        if (const int c = compare(TReportTable::Pupil, l, r))
-            return c * keep < 0;
+    for (const int column : {TReportTable::Pupil, TReportTable::Class})
+        if (left.column() != column)
+            if (const int c = compare(column, l, r))
+                return c * keep < 0;
     if (const int c = compare(TReportTable::Date, r, l)) // newest first
         return c * keep < 0;
     return compare(TReportTable::File, l, r) * keep < 0;

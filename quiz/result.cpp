@@ -12,7 +12,15 @@ namespace {
 
 GradeWord gradeWordFor(int score)
 {
-    return Texts::plural(score, GradeWord::Bal, GradeWord::Bala, GradeWord::Baliv);
+    switch (Texts::pluralForm(score)) {
+    case Texts::PluralForm::One:
+        return GradeWord::Bal;
+    case Texts::PluralForm::Few:
+        return GradeWord::Bala;
+    case Texts::PluralForm::Many:
+        break;
+    }
+    return GradeWord::Baliv;
 }
 
 } // namespace

@@ -20,16 +20,7 @@ QString continueMessage();
 
 // The form a count asks for in Ukrainian: `one` after 1, 21, 31 …, `few` after 2–4, 22–24 …, `many`
 // after 0, 5–20, 25–30 … ("1 хвилина", "3 хвилини", "12 хвилин").
-// The forms may be words or anything that stands for them.
-template <typename Form>
-Form plural(int count, Form one, Form few, Form many)
-{
-    const int lastTwo = count % 100;
-    const int last = count % 10;
-    if (last == 1 && lastTwo != 11)
-        return one;
-    if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
-        return few;
-    return many;
-}
+QString plural(int count, const QString& one, const QString& few, const QString& many);
+enum class PluralForm { One, Few, Many };
+PluralForm pluralForm(int count);
 } // namespace Texts
