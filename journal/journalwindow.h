@@ -3,6 +3,7 @@
 
 #include "folderwatch.h"
 #include "reportfolder.h"
+#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QMainWindow>
@@ -14,7 +15,6 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTableView;
 class QTextDocument;
 class QTreeWidget;
@@ -45,8 +45,8 @@ public:
 
     // The rows as shown (sorted and filtered), and what the exports make of them.
     const QSortFilterProxyModel& shownRows() const { return *shown; }
-    QByteArray csv() const;
-    QByteArray pupilsCsv() const; // one row per pupil
+    QByteArray csv(QChar separator = u',') const;
+    QByteArray pupilsCsv(QChar separator = u',') const; // one row per pupil
     std::unique_ptr<QTextDocument> printout() const;
 
     TFolderWatch& folderWatch() { return watch; }
@@ -78,7 +78,7 @@ private:
     TReportFolder reports;
     TFolderWatch watch;
     TReportTable* model;
-    QSortFilterProxyModel* shown;
+    TReportOrder* shown;
     QLabel* folderLabel;
     QCheckBox* subfolders;
     QLineEdit* filter;

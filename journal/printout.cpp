@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printout.h"
 
+#include "csvexport.h"
 #include "gradechart.h"
 #include "reporttable.h"
 
@@ -77,7 +78,7 @@ std::unique_ptr<QTextDocument> printout(const QString& folder, const QAbstractIt
     tableFormat.setCellSpacing(0);
     tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tableFormat.setBorderCollapse(true);
-    const QList<int> columns = TReportTable::exportedColumns(rows);
+    const QList<int> columns = exportedColumns(rows);
     QTextTable* table = cursor.insertTable(rows.rowCount() + 1, int(columns.size()), tableFormat);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);

@@ -26,6 +26,7 @@ public:
         GradeRole,         // int
         PupilKeyRole,      // the class and the pupil, folded, for telling pupils apart
         PathRole,
+        ExportRole, // the cell as a spreadsheet takes it: a number for the counts and the grade
     };
 
     // Which of a pupil's reports counts. The time is the moment written in the report, or the file's time
@@ -51,11 +52,7 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The columns an export of these rows (of this table, or a view on it) shows, in order: the class
-    // first where any row has one (the journal reads subfolders), then the others.
-    static QList<int> exportedColumns(const QAbstractItemModel& rows);
-
-    // A pupil's name as found by the filter: case and apostrophes folded.
+    // A pupil's name as found by the filter, folded as TPupilName folds the names.
     static QString folded(const QString& text);
 
 private:
@@ -67,8 +64,9 @@ private:
         qint64 timeOfDayKey = 0; // the time of day first, then the day
         QString className;       // the subfolder, empty for a report in the folder itself
         QString foldedPupil;
-        QString pupilKey; // class and pupil
-        QString sortKey;
+        QString pupilKey;          // class and pupil
+        QString shownPupil;        // without what could hide or reorder it
+        QString pupilWarning;      // what was found in the name; empty when nothing
         bool dateDoubtful = false; // counts only for a pupil with no other report
         bool counted = true;
         int pupilsReports = 1;
