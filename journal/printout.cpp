@@ -77,18 +77,18 @@ std::unique_ptr<QTextDocument> printout(const QString& folder, const QAbstractIt
     tableFormat.setCellSpacing(0);
     tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     tableFormat.setBorderCollapse(true);
-    const int columns = TReportTable::ColumnCount;
-    QTextTable* table = cursor.insertTable(rows.rowCount() + 1, columns, tableFormat);
+    const QList<int> columns = TReportTable::exportedColumns(rows);
+    QTextTable* table = cursor.insertTable(rows.rowCount() + 1, int(columns.size()), tableFormat);
     QTextCharFormat bold;
     bold.setFontWeight(QFont::Bold);
-    for (int column = 0; column < columns; ++column)
-        table->cellAt(0, column).firstCursorPosition().insertText(
-            rows.headerData(column, Qt::Horizontal).toString(), bold);
+    for (int at = 0; at < columns.size(); ++at)
+        table->cellAt(0, at).firstCursorPosition().insertText(
+            rows.headerData(columns[at], Qt::Horizontal).toString(), bold);
     for (int row = 0; row < rows.rowCount(); ++row)
-        for (int column = 0; column < columns; ++column)
-            table->cellAt(row + 1, column)
+        for (int at = 0; at < columns.size(); ++at)
+            table->cellAt(row + 1, at)
                 .firstCursorPosition()
-                .insertText(rows.index(row, column).data().toString());
+                .insertText(rows.index(row, columns[at]).data().toString());
     return document;
 }
 
