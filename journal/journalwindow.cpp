@@ -4,6 +4,7 @@
 #include "classsummary.h"
 #include "csvexport.h"
 #include "gradechart.h"
+#include "printing.h"
 #include "printout.h"
 #include "quizerror.h"
 #include "report.h"
@@ -32,7 +33,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -349,7 +349,7 @@ QByteArray TJournalWindow::csv() const
     return csvOf(*shown);
 }
 
-std::unique_ptr<QTextDocument> TJournalWindow::printout() const
+TPrintout TJournalWindow::printout() const
 {
     return ::printout(QDir::toNativeSeparators(folder()), *shown, TClassSummary::of(*shown));
 }
@@ -383,22 +383,16 @@ void TJournalWindow::print()
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(u"Друк журналу"_s);
     if (dialog.exec() == QDialog::Accepted)
-        printout()->print(&printer);
+        ::print(printout(), printer, this);
 }
 
 void TJournalWindow::saveAsPdf()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".pdf"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(this, u"Зберегти в PDF"_s, offered, u"Документ PDF (*.pdf)"_s),
-        u"pdf"_s);
-    if (name.isEmpty())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(name);
-    printout()->print(&printer);
+    const QString name = askPdfName(this, offered);
+    if (!name.isEmpty())
+        savePdf(printout(), name, this);
 }
 
 void TJournalWindow::closeEvent(QCloseEvent* event)

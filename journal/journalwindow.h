@@ -2,6 +2,7 @@
 #pragma once
 
 #include "folderwatch.h"
+#include "printout.h"
 #include "reportfolder.h"
 
 #include <QMainWindow>
@@ -15,7 +16,6 @@ class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
 class QTableView;
-class QTextDocument;
 class QTreeWidget;
 class TGradeChart;
 class TReportTable;
@@ -43,7 +43,7 @@ public:
     // The rows as shown (sorted and filtered), and what the exports make of them.
     const QSortFilterProxyModel& shownRows() const { return *shown; }
     QByteArray csv() const;
-    std::unique_ptr<QTextDocument> printout() const;
+    TPrintout printout() const;
 
     TFolderWatch& folderWatch() { return watch; }
     QTableView* table() const { return view; }
