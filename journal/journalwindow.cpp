@@ -4,6 +4,7 @@
 #include "classsummary.h"
 #include "csvexport.h"
 #include "gradechart.h"
+#include "handin.h"
 #include "printing.h"
 #include "printout.h"
 #include "quizerror.h"
@@ -224,6 +225,7 @@ void TJournalWindow::createActions()
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    file->addAction(u"Відо&мість результатів…"_s, this, [this] { printHandIn(this, *shown, folder()); });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);

@@ -2,6 +2,7 @@
 #include "printout.h"
 
 #include "reporttable.h"
+#include "result.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -36,5 +37,37 @@ TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const 
         r.bold = pupil.data(Qt::FontRole).value<QFont>().bold();
         p.rows << std::move(r);
     }
+    return p;
+}
+
+TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle)
+{
+    TPrintout p;
+    p.title = u"Відомість результатів тесту"_s;
+    p.withChart = false;
+    p.header = {u"№"_s, u"Учень"_s, u"Оцінка"_s};
+    p.alignments = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
+    QDate first, last;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        if (!pupil.data(TReportTable::NewestRole).toBool())
+            continue;
+        const int grade = pupil.data(TReportTable::GradeRole).toInt();
+        p.rows.append(
+            {{QString::number(p.rows.size() + 1), pupil.data().toString(), gradeText(grade)}, false});
+        const QDate day = QDateTime::fromMSecsSinceEpoch(
+                              rows.index(row, TReportTable::Date).data(TReportTable::SortRole).toLongLong())
+                              .date();
+        first = first.isValid() ? std::min(first, day) : day;
+        last = last.isValid() ? std::max(last, day) : day;
+    }
+    const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
+    const auto date = [&](QDate day) { return ukrainian.toString(day, u"dd.MM.yyyy"_s); };
+    const QString dates = !first.isValid() ? u"—"_s
+                          : first == last  ? date(first)
+                                           : date(first) + u" – "_s + date(last);
+    p.lines = {u"Клас: "_s + className, u"Тест: "_s + testTitle, u"Дата: "_s + dates,
+               TClassSummary::of(rows).text()};
+    p.closing = {u"Учитель ____________________________          Підпис ______________"_s};
     return p;
 }

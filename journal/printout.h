@@ -21,13 +21,20 @@ struct TPrintout {
 
     QString title;
     QStringList lines; // under the title
+    bool withChart = true;
     QString chartTitle;
     TGradeChart::Counts counts{};
     QStringList header;
     QList<Qt::Alignment> alignments; // of each column
     int yielding = -1;               // the column that gives up width first, its text elided
     QList<Row> rows;
+    QStringList closing; // under the table, kept together: a signature line
 };
 
 // The printout of the rows of TReportTable (or of a view on it) read from `folder`.
 TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const TClassSummary& summary);
+
+// The class's results to hand in: the class, the test, the date or the range of dates of the rows shown,
+// and one row per pupil with the grade that counts (of the newest report), in the order shown; a line
+// for the teacher's signature.
+TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle);

@@ -22,6 +22,7 @@ constexpr qreal LineEms = 1.25; // a line of text, more than any font's own; the
 constexpr qreal RowLines = 1.5; // a row's height in lines of text
 constexpr qreal PaddingMm = 1.5;
 constexpr qreal RuleMm = 0.2;
+constexpr qreal ClosingLines = 3; // each closing line, with room to sign above it
 constexpr qreal NarrowestMm = 12; // the yielding column keeps at least this much
 
 const QColor HeaderFill(0xE0, 0xE0, 0xE0);
@@ -54,8 +55,13 @@ TPrintPages::TPrintPages(const TPrintout& printout, const QPaintDevice& device)
 
     titleHeight = HeadingPoints * LineEms * point;
     chartTitleTop = titleHeight * 1.3 + line * (out.lines.size() + 0.5);
-    chart = QRectF(0, chartTitleTop + line, std::min(ChartWidthMm * mm, page.width()), ChartHeightMm * mm);
-    firstTableTop = chart.bottom() + line;
+    if (out.withChart) {
+        chart =
+            QRectF(0, chartTitleTop + line, std::min(ChartWidthMm * mm, page.width()), ChartHeightMm * mm);
+        firstTableTop = chart.bottom() + line;
+    } else {
+        firstTableTop = chartTitleTop;
+    }
     tableBottom = page.height() - line * 1.5;
 
     // Each column as wide as its widest text; the rows of the table are measured once here.
@@ -96,6 +102,18 @@ TPrintPages::TPrintPages(const TPrintout& printout, const QPaintDevice& device)
     rowsPerPage = std::max(1, rowsIn(0));
     const qsizetype rest = std::max<qsizetype>(0, out.rows.size() - rowsOnFirst);
     pages = 1 + int((rest + rowsPerPage - 1) / rowsPerPage);
+
+    // The closing lines under the last row, or on a page of their own where they would not fit.
+    if (!out.closing.isEmpty()) {
+        const qreal height = line * ClosingLines * out.closing.size();
+        const qreal top =
+            out.rows.isEmpty() ? headerRect(0).bottom() : rowRect(int(out.rows.size()) - 1).bottom();
+        closing = QRectF(0, top + line, page.width(), height);
+        if (closing.bottom() > tableBottom) {
+            closing.moveTop(0);
+            ++pages;
+        }
+    }
 }
 
 qreal TPrintPages::tableTop(int page) const
@@ -133,8 +151,13 @@ void TPrintPages::paintPage(QPainter& painter, int number) const
 
     const int first = firstRow(number);
     const int last = std::min<int>(int(out.rows.size()), first + (number == 0 ? rowsOnFirst : rowsPerPage));
-    if (number > 0 || rowsOnFirst > 0 || out.rows.isEmpty())
+    if (first < last || (number == 0 && out.rows.isEmpty()))
         paintTable(painter, number, first, last);
+    if (number == pages - 1)
+        for (qsizetype i = 0; i < out.closing.size(); ++i)
+            painter.drawText(
+                QRectF(0, closing.top() + line * ClosingLines * i, page.width(), line * ClosingLines),
+                Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine, out.closing[i]);
 
     painter.setFont(body);
     painter.drawText(QRectF(0, tableBottom, page.width(), page.height() - tableBottom),
@@ -177,8 +200,10 @@ void TPrintPages::paintHeading(QPainter& painter) const
                          metrics.elidedText(text, Qt::ElideMiddle, page.width()));
         y += line;
     }
-    painter.drawText(QRectF(0, chartTitleTop, page.width(), line), flags, out.chartTitle);
-    TGradeChart::paint(painter, chart, out.counts, body, Qt::black);
+    if (out.withChart) {
+        painter.drawText(QRectF(0, chartTitleTop, page.width(), line), flags, out.chartTitle);
+        TGradeChart::paint(painter, chart, out.counts, body, Qt::black);
+    }
 }
 
 void TPrintPages::paintRow(QPainter& painter, const QRectF& rect, const QStringList& cells, bool header) const

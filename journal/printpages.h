@@ -13,7 +13,7 @@ class QPainter;
 // The printout laid out on the pages of one paint device (a printer, a PDF writer), in the device's own
 // units, so that text, lines and the chart keep their size on paper at any resolution. The first page
 // opens with the heading and the chart; the table follows, its header row on top of every page, each
-// row whole on one page; every page ends with its number. A row's cells stay on one line: where the
+// row whole on one page, then the closing lines, kept together; every page ends with its number. A row's cells stay on one line: where the
 // table is wider than the page the yielding column (the file) is narrowed first, its text elided.
 // Laid out once, in time linear in the rows; any page can then be painted alone.
 class TPrintPages
@@ -28,7 +28,8 @@ public:
 
     // Where things land on their page, in the device's units.
     QRectF area() const { return page; }
-    QRectF chartRect() const { return chart; } // on the first page
+    QRectF chartRect() const { return chart; }     // on the first page
+    QRectF closingRect() const { return closing; } // on the last page
     QRectF headerRect(int page) const;
     int pageOf(int row) const;
     QRectF rowRect(int row) const;
@@ -53,6 +54,7 @@ private:
     qreal firstTableTop = 0;
     qreal tableBottom = 0; // above the page number
     QRectF chart;
+    QRectF closing;
     QList<qreal> widths;
     QList<bool> fits; // each column's texts all fit its width, none to elide
     int rowsOnFirst = 0;

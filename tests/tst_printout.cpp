@@ -2,6 +2,7 @@
 // The journal on paper: the pages laid out at a printer's resolution and read back from what was
 // painted (a recording paint device), and the PDF and print jobs with their dialogs and boxes.
 #include "enginesupport.h"
+#include "handin.h"
 #include "journalwindow.h"
 #include "printing.h"
 #include "printpages.h"
@@ -11,9 +12,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QStandardItemModel>
@@ -468,6 +472,117 @@ private slots:
         QCOMPARE(readFile(out.filePath(existing)) == earlier, written != existing);
         if (!written.isEmpty())
             QVERIFY(readFile(out.filePath(written)).startsWith("%PDF-"));
+    }
+    // The results to hand in: the class, the test, the range of dates, one row per pupil with the grade
+    // of the newest report, in the order shown.
+    void handInHoldsTheGradeThatCounts()
+    {
+        QStandardItemModel rows(0, TReportTable::ColumnCount);
+        const auto add = [&](const QString& pupil, int grade, bool newest, int day, const QString& file) {
+            const int row = rows.rowCount();
+            rows.insertRow(row);
+            rows.setData(rows.index(row, TReportTable::Pupil), pupil);
+            rows.setData(rows.index(row, TReportTable::Pupil), newest, TReportTable::NewestRole);
+            rows.setData(rows.index(row, TReportTable::Pupil), grade, TReportTable::GradeRole);
+            rows.setData(rows.index(row, TReportTable::Date),
+                         QDateTime(QDate(2026, 12, day), QTime(9, 5)).toMSecsSinceEpoch(),
+                         TReportTable::SortRole);
+            rows.setData(rows.index(row, TReportTable::File), file);
+        };
+        add(u"Шевченко Тарас"_s, 7, false, 14, u"7-Б/Шевченко Тарас.rtf"_s);
+        add(u"Шевченко Тарас"_s, 9, true, 15, u"7-Б/Шевченко Тарас 2.rtf"_s);
+        add(u"Косач Леся"_s, 12, true, 15, u"7-Б/Косач Леся.rtf"_s);
+        QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"7-Б"_s); // all of one subfolder
+        add(u"Франко Іван"_s, 4, true, 13, u"Франко Іван.rtf"_s);
+        QCOMPARE(classOf(rows, u"/home/вчителька/7-А"_s), u"7-А"_s);
+
+        const TPrintout out = handIn(rows, u"7-А"_s, u"Конрад, або Дитина з бляшанки"_s);
+        QCOMPARE(out.lines, (QStringList{u"Клас: 7-А"_s, u"Тест: Конрад, або Дитина з бляшанки"_s,
+                                         u"Дата: 13.12.2026 – 15.12.2026"_s,
+                                         u"Звітів: 4, учнів: 3, середня оцінка: 8,3"_s}));
+        QCOMPARE(out.header, (QStringList{u"№"_s, u"Учень"_s, u"Оцінка"_s}));
+        QList<QStringList> cells;
+        for (const TPrintout::Row& row : out.rows)
+            cells << row.cells;
+        QCOMPARE(cells, (QList<QStringList>{{u"1"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
+                                            {u"2"_s, u"Косач Леся"_s, u"12 балів"_s},
+                                            {u"3"_s, u"Франко Іван"_s, u"4 бала"_s}}));
+        QVERIFY(!out.withChart);
+        QCOMPARE(out.closing.size(), 1);
+        QVERIFY(out.closing[0].contains(u"Підпис"_s));
+    }
+
+    // The signature line is on the last page, under the last row, inside the page, whatever the number
+    // of pupils: on a page of its own where the rows fill the last page.
+    void signatureEndsTheLastPage()
+    {
+        int ownPage = 0;
+        for (int pupils = 1; pupils <= 120; ++pupils) {
+            QStandardItemModel rows(pupils, TReportTable::ColumnCount);
+            for (int row = 0; row < pupils; ++row) {
+                rows.setData(rows.index(row, TReportTable::Pupil), u"Учень %1"_s.arg(row + 1));
+                rows.setData(rows.index(row, TReportTable::Pupil), true, TReportTable::NewestRole);
+                rows.setData(rows.index(row, TReportTable::Pupil), row % 13, TReportTable::GradeRole);
+            }
+            const TPrintout out = handIn(rows, u"7-А"_s, u"Тест"_s);
+            TPaper paper(300);
+            const TPrintPages pages(out, paper);
+            const QRectF area(0, 0, paper.width(), paper.height());
+            const QRectF closing = pages.closingRect();
+            const QString context = QString::number(pupils);
+            QVERIFY2(area.contains(closing), qPrintable(context));
+            const int lastRowPage = pages.pageOf(pupils - 1);
+            if (lastRowPage == pages.pageCount() - 1) {
+                QVERIFY2(closing.top() >= pages.rowRect(pupils - 1).bottom(), qPrintable(context));
+            } else {
+                QCOMPARE(lastRowPage, pages.pageCount() - 2);
+                ++ownPage;
+            }
+            if (pupils % 40 == 0 || lastRowPage != pages.pageCount() - 1) {
+                const QList<TPainted> texts = painted(pages, paper);
+                const auto signature = std::find_if(texts.begin(), texts.end(), [&](const TPainted& t) {
+                    return t.text.contains(u"Підпис"_s);
+                });
+                QVERIFY2(signature != texts.end(), qPrintable(context));
+                QCOMPARE(signature->page, pages.pageCount() - 1);
+                QVERIFY2(closing.contains(signature->rect), qPrintable(context));
+            }
+        }
+        QVERIFY(ownPage > 0); // some count of pupils fills the last page
+    }
+
+    // Файл → "Відомість результатів…": the class and the test asked, then Qt's print preview of the
+    // pages.
+    void handInIsPreviewed()
+    {
+        const auto model = rowsOf(3);
+        TJournalWindow journal;
+        QAction* action = nullptr;
+        for (QAction* a : journal.menuBar()->actions().constFirst()->menu()->actions())
+            if (a->text().remove(u'&') == u"Відомість результатів…"_s)
+                action = a;
+        QVERIFY(action);
+        int previewPages = -1;
+        bool asked = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* ask = qobject_cast<THandInDialog*>(modal)) {
+                asked = true;
+                ask->classField()->setText(u"7-Б"_s);
+                ask->accept();
+            } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+                if (auto* widget = preview->findChild<QPrintPreviewWidget*>();
+                    widget && widget->pageCount() > 0) {
+                    previewPages = widget->pageCount();
+                    preview->reject();
+                }
+            }
+        });
+        answer.start(10);
+        action->trigger();
+        QVERIFY(asked);
+        QCOMPARE(previewPages, 1); // an empty folder: the heading, the header row and the signature
     }
 };
 
