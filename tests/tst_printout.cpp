@@ -555,7 +555,6 @@ private slots:
     // pages.
     void handInIsPreviewed()
     {
-        const auto model = rowsOf(3);
         TJournalWindow journal;
         QAction* action = nullptr;
         for (QAction* a : journal.menuBar()->actions().constFirst()->menu()->actions())
@@ -564,6 +563,7 @@ private slots:
         QVERIFY(action);
         int previewPages = -1;
         bool asked = false;
+        QStringList told;
         QTimer answer;
         connect(&answer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -577,11 +577,15 @@ private slots:
                     previewPages = widget->pageCount();
                     preview->reject();
                 }
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                told << box->text();
+                box->reject();
             }
         });
         answer.start(10);
         action->trigger();
         QVERIFY(asked);
+        QCOMPARE(told, QStringList());
         QCOMPARE(previewPages, 1); // an empty folder: the heading, the header row and the signature
     }
 };
