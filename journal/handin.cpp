@@ -28,6 +28,7 @@ THandInDialog::THandInDialog(const QString& className, QWidget* parent)
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     classEdit->selectAll();
+    setMinimumWidth(fontMetrics().averageCharWidth() * 60); // the title and a test's name whole
 }
 
 QString THandInDialog::className() const
@@ -62,6 +63,9 @@ void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString&
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(out.title);
+    if (parent)
+        preview.resize(parent->size() * 9 / 10); // a page big enough to read
+
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&](QPrinter* target) { print(out, *target, &preview); });
     preview.exec();
