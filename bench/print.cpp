@@ -50,7 +50,7 @@ std::unique_ptr<QStandardItemModel> rowsOf(int count)
                                 pupil + u" %1.rtf"_s.arg(row)};
         for (int column = 0; column < cells.size(); ++column)
             model->setData(model->index(row, column), cells[column]);
-        model->setData(model->index(row, TReportTable::Pupil), true, TReportTable::NewestRole);
+        model->setData(model->index(row, TReportTable::Pupil), true, TReportTable::CountedRole);
         model->setData(model->index(row, TReportTable::Pupil), correct, TReportTable::GradeRole);
     }
     return model;

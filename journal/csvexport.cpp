@@ -27,23 +27,52 @@ QString typedText(const QString& text)
 
 } // namespace
 
-QByteArray csvOf(const QAbstractItemModel& rows)
+namespace {
+
+enum class Rows { All, Counted };
+
+// One row per pupil adds how many reports the pupil has.
+QByteArray csvOf(const QAbstractItemModel& rows, Rows which)
 {
+    const QList<int> columns = TReportTable::exportedColumns(rows);
+    const bool classes = columns.first() == TReportTable::Class;
     QStringList lines;
     QStringList header;
-    for (int column = 0; column < TReportTable::ColumnCount; ++column)
+    for (const int column : columns)
         header << field(rows.headerData(column, Qt::Horizontal).toString());
+    if (which == Rows::Counted)
+        header << u"Звітів"_s;
     lines << header.join(u',');
     for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        if (which == Rows::Counted && !pupil.data(TReportTable::CountedRole).toBool())
+            continue;
         const auto text = [&](int column) { return rows.index(row, column).data().toString(); };
-        lines << QStringList{field(typedText(text(TReportTable::Pupil))),
-                             text(TReportTable::Correct),
-                             text(TReportTable::Wrong),
-                             rows.index(row, 0).data(TReportTable::GradeRole).toString(),
-                             field(text(TReportTable::Date)),
-                             field(text(TReportTable::Time)),
-                             field(typedText(text(TReportTable::File)))}
-                     .join(u',');
+        QStringList fields;
+        if (classes)
+            fields << field(typedText(text(TReportTable::Class)));
+        fields << QStringList{field(typedText(text(TReportTable::Pupil))),
+                              text(TReportTable::Correct),
+                              text(TReportTable::Wrong),
+                              pupil.data(TReportTable::GradeRole).toString(),
+                              field(text(TReportTable::Date)),
+                              field(text(TReportTable::Time)),
+                              field(typedText(text(TReportTable::File)))};
+        if (which == Rows::Counted)
+            fields << pupil.data(TReportTable::PupilsReportsRole).toString();
+        lines << fields.join(u',');
     }
     return "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8() + "\r\n";
+}
+
+} // namespace
+
+QByteArray csvOf(const QAbstractItemModel& rows)
+{
+    return csvOf(rows, Rows::All);
+}
+
+QByteArray pupilsCsvOf(const QAbstractItemModel& rows)
+{
+    return csvOf(rows, Rows::Counted);
 }

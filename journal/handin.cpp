@@ -45,8 +45,7 @@ QString classOf(const QAbstractItemModel& rows, const QString& folder)
 {
     QString subfolder;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QString file = rows.index(row, TReportTable::File).data().toString();
-        const QString in = file.contains(u'/') ? file.section(u'/', -2, -2) : QString();
+        const QString in = rows.index(row, TReportTable::Class).data().toString();
         if (row > 0 && in != subfolder)
             return QFileInfo(folder).fileName();
         subfolder = in;

@@ -12,6 +12,7 @@
 #include "reporttable.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -69,6 +70,23 @@ QString withSuffix(const QString& name, const QString& suffix)
     return name.isEmpty() || name.endsWith(u'.' + suffix, Qt::CaseInsensitive) ? name : name + u'.' + suffix;
 }
 
+// Asks where to save the CSV, offering the folder's name in the documents folder, and saves it there.
+void saveCsv(QWidget* parent, const QString& caption, const QString& folder, const QByteArray& bytes)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString offered = QDir(documents).filePath(QFileInfo(folder).fileName() + u".csv"_s);
+    const QString name = withSuffix(
+        QFileDialog::getSaveFileName(parent, caption, offered, u"Таблиця CSV (*.csv)"_s), u"csv"_s);
+    if (name.isEmpty())
+        return;
+    try {
+        Report::write(name, bytes); // whole, or the earlier file stays as it was
+    } catch (const TQuizError&) {
+        QMessageBox::warning(parent, title(),
+                             u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
+    }
+}
+
 } // namespace
 
 TJournalWindow::TJournalWindow(QWidget* parent)
@@ -120,6 +138,7 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setResizeContentsPrecision(200);
+    view->horizontalHeader()->moveSection(TReportTable::Class, 0); // the class before its pupils
 
     auto* side = new QWidget(central);
     auto* sideLayout = new QVBoxLayout(side);
@@ -127,7 +146,7 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     summary = new QLabel(side);
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* chartTitle = new QLabel(u"Учнів за оцінкою (найновіший звіт кожного):"_s, side);
+    chartTitle = new QLabel(side);
     chartTitle->setWordWrap(true);
     gradeChart = new TGradeChart(side);
     sideLayout->addWidget(summary);
@@ -221,6 +240,9 @@ void TJournalWindow::createActions()
     file->addSeparator();
     QAction* csv = file->addAction(u"&Експорт у CSV…"_s, this, &TJournalWindow::exportCsv);
     csv->setShortcut(Qt::CTRL | Qt::Key_E);
+    QAction* pupilsCsv =
+        file->addAction(u"Експорт у CSV: &рядок на учня…"_s, this, &TJournalWindow::exportPupilsCsv);
+    pupilsCsv->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
     QAction* print = file->addAction(u"&Друк…"_s, this, &TJournalWindow::print);
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
@@ -237,6 +259,41 @@ void TJournalWindow::createActions()
         filter->selectAll();
     });
     addAction(findPupil);
+    createViewMenu();
+}
+
+// Which report of a pupil counts: marked in the table, and the only one in the summary, the chart and the
+// per-pupil export.
+void TJournalWindow::createViewMenu()
+{
+    using Counting = TReportTable::Counting;
+    QMenu* menu = menuBar()->addMenu(u"В&игляд"_s);
+    auto* group = new QActionGroup(this);
+    group->setObjectName(u"counting"_s);
+    for (const auto& [counting, text] : {std::pair{Counting::Last, u"Зараховувати &останній звіт учня"_s},
+                                         std::pair{Counting::First, u"Зараховувати &перший звіт учня"_s},
+                                         std::pair{Counting::Best, u"Зараховувати &найкращий звіт учня"_s}}) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setData(int(counting));
+        action->setActionGroup(group);
+        connect(action, &QAction::triggered, this, [this, counting] { setCounting(counting); });
+    }
+    setCounting(TReportTable::countingNamed(Settings().value(u"counting"_s).toString()));
+}
+
+void TJournalWindow::setCounting(TReportTable::Counting counting)
+{
+    Settings().setValue(u"counting"_s, TReportTable::settingName(counting));
+    model->setCounting(counting);
+    chartTitle->setText(u"Учнів за оцінкою (%1 звіт кожного):"_s.arg(TReportTable::countingWord(counting)));
+    for (QAction* action : findChild<QActionGroup*>(u"counting"_s)->actions())
+        action->setChecked(action->data().toInt() == int(counting));
+}
+
+TReportTable::Counting TJournalWindow::counting() const
+{
+    return model->counting();
 }
 
 void TJournalWindow::setWithSubfolders(bool with)
@@ -259,6 +316,7 @@ void TJournalWindow::openFolder(const QString& path)
     reports.open(absolute, subfolders->isChecked());
     reports.rescan();
     model->reset(reports.files().values());
+    view->setColumnHidden(TReportTable::Class, !reports.withSubfolders());
     if (model->rowCount() > 0)
         view->resizeColumnsToContents();
     folderLabel->setText(u"Папка: "_s + shownPath(reports.folder()));
@@ -351,6 +409,11 @@ QByteArray TJournalWindow::csv() const
     return csvOf(*shown);
 }
 
+QByteArray TJournalWindow::pupilsCsv() const
+{
+    return pupilsCsvOf(*shown);
+}
+
 TPrintout TJournalWindow::printout() const
 {
     return ::printout(QDir::toNativeSeparators(folder()), *shown, TClassSummary::of(*shown));
@@ -366,17 +429,12 @@ void TJournalWindow::chooseFolder()
 
 void TJournalWindow::exportCsv()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".csv"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(this, u"Експорт у CSV"_s, offered, u"Таблиця CSV (*.csv)"_s), u"csv"_s);
-    if (name.isEmpty())
-        return;
-    try {
-        Report::write(name, csv()); // whole, or the earlier file stays as it was
-    } catch (const TQuizError&) {
-        QMessageBox::warning(this, title(), u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
-    }
+    saveCsv(this, u"Експорт у CSV"_s, folder(), csv());
+}
+
+void TJournalWindow::exportPupilsCsv()
+{
+    saveCsv(this, u"Експорт у CSV: рядок на учня"_s, folder(), pupilsCsv());
 }
 
 void TJournalWindow::print()

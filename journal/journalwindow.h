@@ -4,6 +4,7 @@
 #include "folderwatch.h"
 #include "printout.h"
 #include "reportfolder.h"
+#include "reporttable.h"
 
 #include <QMainWindow>
 #include <QTimer>
@@ -18,7 +19,6 @@ class QSortFilterProxyModel;
 class QTableView;
 class QTreeWidget;
 class TGradeChart;
-class TReportTable;
 
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
 // folder is read into TReportTable; the view sorts and filters it through a proxy, and the summary and
@@ -39,10 +39,14 @@ public:
     QString folder() const { return reports.folder(); }
     void setWithSubfolders(bool with);
     void setAlwaysReread(bool always);
+    // Which report of a pupil counts (Вигляд menu), remembered in the journal's settings.
+    void setCounting(TReportTable::Counting counting);
+    TReportTable::Counting counting() const;
 
     // The rows as shown (sorted and filtered), and what the exports make of them.
     const QSortFilterProxyModel& shownRows() const { return *shown; }
     QByteArray csv() const;
+    QByteArray pupilsCsv() const; // one row per pupil
     TPrintout printout() const;
 
     TFolderWatch& folderWatch() { return watch; }
@@ -55,6 +59,7 @@ public:
 
     void chooseFolder();
     void exportCsv();
+    void exportPupilsCsv();
     void print();
     void saveAsPdf();
 
@@ -63,6 +68,7 @@ protected:
 
 private:
     void createActions();
+    void createViewMenu();
     void rescan(const QSet<QString>& writtenTo);
     void watchWhatWasRead();
     void showUnread();
@@ -78,6 +84,7 @@ private:
     QLineEdit* filter;
     QTableView* view;
     QLabel* summary;
+    QLabel* chartTitle;
     TGradeChart* gradeChart;
     QGroupBox* unreadBox;
     QTreeWidget* unread;

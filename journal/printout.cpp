@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFont>
 #include <QLocale>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -17,21 +18,21 @@ TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const 
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
     p.lines = {folder, ukrainian.toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
                summary.text()};
-    p.chartTitle = u"Учнів за оцінкою (найновіший звіт кожного):"_s;
+    p.chartTitle = u"Учнів за оцінкою (зарахований звіт кожного):"_s;
     p.counts = summary.pupilsPerGrade;
-    const int columns = TReportTable::ColumnCount;
-    for (int column = 0; column < columns; ++column) {
+    const QList<int> columns = TReportTable::exportedColumns(rows);
+    for (const int column : columns) {
         p.header << rows.headerData(column, Qt::Horizontal).toString();
         const bool number = column == TReportTable::Correct || column == TReportTable::Wrong;
         p.alignments << (number ? Qt::AlignRight : Qt::AlignLeft);
     }
-    p.yielding = TReportTable::File;
+    p.yielding = int(columns.indexOf(TReportTable::File));
     const int count = rows.rowCount();
     p.rows.reserve(count);
     for (int row = 0; row < count; ++row) {
         TPrintout::Row r;
-        r.cells.reserve(columns);
-        for (int column = 0; column < columns; ++column)
+        r.cells.reserve(columns.size());
+        for (const int column : columns)
             r.cells << rows.index(row, column).data().toString();
         const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
         r.bold = pupil.data(Qt::FontRole).value<QFont>().bold();
@@ -47,19 +48,30 @@ TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const
     p.withChart = false;
     p.header = {u"№"_s, u"Учень"_s, u"Оцінка"_s};
     p.alignments = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
+    // Pupils of several classes (subfolders) are told apart by a column of the class.
+    QSet<QString> classes;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        classes.insert(rows.index(row, TReportTable::Class).data().toString());
+    const bool byClass = classes.size() > 1;
+    if (byClass) {
+        p.header.insert(1, rows.headerData(TReportTable::Class, Qt::Horizontal).toString());
+        p.alignments.insert(1, Qt::AlignLeft);
+    }
     QDate first, last;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
-        if (!pupil.data(TReportTable::NewestRole).toBool())
-            continue;
-        const int grade = pupil.data(TReportTable::GradeRole).toInt();
-        p.rows.append(
-            {{QString::number(p.rows.size() + 1), pupil.data().toString(), gradeText(grade)}, false});
         const QDate day = QDateTime::fromMSecsSinceEpoch(
                               rows.index(row, TReportTable::Date).data(TReportTable::SortRole).toLongLong())
                               .date();
         first = first.isValid() ? std::min(first, day) : day;
         last = last.isValid() ? std::max(last, day) : day;
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        if (!pupil.data(TReportTable::CountedRole).toBool())
+            continue;
+        QStringList cells{QString::number(p.rows.size() + 1), pupil.data().toString(),
+                          gradeText(pupil.data(TReportTable::GradeRole).toInt())};
+        if (byClass)
+            cells.insert(1, rows.index(row, TReportTable::Class).data().toString());
+        p.rows.append({cells, false});
     }
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
     const auto date = [&](QDate day) { return ukrainian.toString(day, u"dd.MM.yyyy"_s); };

@@ -35,6 +35,6 @@ struct TPrintout {
 TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const TClassSummary& summary);
 
 // The class's results to hand in: the class, the test, the date or the range of dates of the rows shown,
-// and one row per pupil with the grade that counts (of the newest report), in the order shown; a line
-// for the teacher's signature.
+// and one row per pupil with the grade that counts (TReportTable::CountedRole), in the order shown, with
+// the class where the rows are of several; a line for the teacher's signature.
 TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,14 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 nanoseconds(const timespec& t)
+// A file's time may be set to any second (touch -d 2300-01-01 or later): past some 30,000 years from
+// now it is held there, so that milliseconds cannot overflow.
+qint64 milliseconds(const timespec& t)
 {
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    constexpr qint64 Far = qint64(1) << 40;
+    return std::clamp<qint64>(t.tv_sec, -Far, Far) * 1000 + t.tv_nsec / 1'000'000;
 }
 
 TFolderFile::Key keyOf(const struct stat& s)
 {
-    return {qint64(s.st_size), nanoseconds(s.st_mtim), nanoseconds(s.st_ctim), quint64(s.st_ino),
+    return {qint64(s.st_size),        qint64(s.st_mtim.tv_sec),  qint64(s.st_mtim.tv_nsec),
+            qint64(s.st_ctim.tv_sec), qint64(s.st_ctim.tv_nsec), quint64(s.st_ino),
             quint64(s.st_dev)};
 }
 
@@ -100,8 +105,9 @@ void TReportFolder::list(const QString& folder, const QString& prefix, Scan& sca
         file.name = prefix + name;
         file.key = key;
         file.regular = followed && S_ISREG(status.st_mode);
-        file.modifiedMs = nanoseconds(status.st_mtim) / 1'000'000;
-        Report::TReadResult read = Report::read(path);
+        file.modifiedMs = milliseconds(status.st_mtim);
+        const auto byName = Report::notAReportByName(name);
+        Report::TReadResult read = byName ? Report::TReadResult{std::nullopt, *byName} : Report::read(path);
         file.report = std::move(read.report);
         file.reason = std::move(read.reason);
         scan.changes.added << file;

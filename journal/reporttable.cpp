@@ -4,6 +4,7 @@
 #include "result.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,59 @@ TReportTable::TReportTable(QObject* parent) : QAbstractTableModel(parent)
 {
 }
 
+QString TReportTable::settingName(Counting counting)
+{
+    switch (counting) {
+    case Counting::First:
+        return u"first"_s;
+    case Counting::Best:
+        return u"best"_s;
+    case Counting::Last:
+        break;
+    }
+    return u"last"_s;
+}
+
+TReportTable::Counting TReportTable::countingNamed(const QString& name)
+{
+    for (const Counting counting : {Counting::First, Counting::Best})
+        if (name == settingName(counting))
+            return counting;
+    return Counting::Last;
+}
+
+QString TReportTable::countingWord(Counting counting)
+{
+    switch (counting) {
+    case Counting::First:
+        return u"перший"_s;
+    case Counting::Best:
+        return u"найкращий"_s;
+    case Counting::Last:
+        break;
+    }
+    return u"останній"_s;
+}
+
+void TReportTable::setCounting(Counting counting)
+{
+    if (counting == rule)
+        return;
+    rule = counting;
+    markCounted(true);
+}
+
+QList<int> TReportTable::exportedColumns(const QAbstractItemModel& rows)
+{
+    QList<int> columns;
+    for (int row = 0; row < rows.rowCount() && columns.isEmpty(); ++row)
+        if (!rows.index(row, Class).data().toString().isEmpty())
+            columns << Class;
+    for (int column = 0; column < Class; ++column)
+        columns << column;
+    return columns;
+}
+
 QString TReportTable::folded(const QString& text)
 {
     QString f = text.simplified().toCaseFolded();
@@ -64,9 +118,14 @@ TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
     const QDateTime moment =
         row.report.moment.isValid() ? row.report.moment : QDateTime::fromMSecsSinceEpoch(file.modifiedMs);
     row.momentMs = moment.toMSecsSinceEpoch();
+    row.dateDoubtful = row.report.dateDoubtful;
     row.timeOfDayKey = timeOfDayKey(moment);
-    row.pupilKey = folded(row.report.pupil);
-    row.sortKey = alphabetKey(row.pupilKey);
+    const QString folder = QFileInfo(file.name).path();
+    row.className = folder == u"."_s ? QString() : folder;
+    row.foldedPupil = folded(row.report.pupil);
+    row.pupilKey = folded(row.className) + u'\n' + row.foldedPupil;
+    // Namesakes by class.
+    row.sortKey = alphabetKey(row.foldedPupil) + u'\n' + alphabetKey(folded(row.className));
     return row;
 }
 
@@ -81,7 +140,7 @@ void TReportTable::reset(const QList<TFolderFile>& files)
             rowOfPath.insert(file.path, int(rows.size()));
             rows << rowFor(file);
         }
-    markNewest(false);
+    markCounted(false);
     endResetModel();
 }
 
@@ -115,30 +174,53 @@ void TReportTable::apply(const TReportFolder::Changes& changes)
                 --*it;
         endRemoveRows();
     }
-    markNewest(true);
+    markCounted(true);
 }
 
-void TReportTable::markNewest(bool notify)
+// Whether report a counts rather than report b of the same pupil. Ties of the time go by the path, so
+// that the choice never depends on the order the files were read in.
+bool TReportTable::countsBefore(const Row& a, const Row& b) const
 {
-    QHash<QString, int> newest;
+    switch (rule) {
+    case Counting::First:
+        return isLater(b.momentMs, b.path, a.momentMs, a.path);
+    case Counting::Best:
+        if (a.report.correct != b.report.correct)
+            return a.report.correct > b.report.correct;
+        break;
+    case Counting::Last:
+        break;
+    }
+    return isLater(a.momentMs, a.path, b.momentMs, b.path);
+}
+
+void TReportTable::markCounted(bool notify)
+{
+    QHash<QString, int> counted;
+    QHash<QString, int> doubtful;
     QHash<QString, int> reports;
-    newest.reserve(rows.size());
+    counted.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         ++reports[row.pupilKey];
-        const auto it = newest.find(row.pupilKey);
-        if (it == newest.end())
-            newest.insert(row.pupilKey, i);
-        else if (isLater(row.momentMs, row.path, rows[*it].momentMs, rows[*it].path))
+        // A doubtful date counts only for a pupil who has no other report.
+        QHash<QString, int>& pick = row.dateDoubtful ? doubtful : counted;
+        const auto it = pick.find(row.pupilKey);
+        if (it == pick.end())
+            pick.insert(row.pupilKey, i);
+        else if (countsBefore(row, rows[*it]))
             *it = i;
     }
+    for (auto it = doubtful.cbegin(); it != doubtful.cend(); ++it)
+        if (!counted.contains(it.key()))
+            counted.insert(it.key(), it.value());
     for (int i = 0; i < rows.size(); ++i) {
         Row& row = rows[i];
-        const bool isNewest = newest.value(row.pupilKey) == i;
+        const bool isCounted = counted.value(row.pupilKey, -1) == i;
         const int count = reports.value(row.pupilKey);
-        if (row.newest == isNewest && row.pupilsReports == count)
+        if (row.counted == isCounted && row.pupilsReports == count)
             continue;
-        row.newest = isNewest;
+        row.counted = isCounted;
         row.pupilsReports = count;
         if (notify)
             emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
@@ -178,6 +260,8 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return r.time;
         case File:
             return row.fileName;
+        case Class:
+            return row.className;
         }
         break;
     case SortRole:
@@ -195,6 +279,8 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return row.timeOfDayKey;
         case File:
             return alphabetKey(row.fileName.toCaseFolded());
+        case Class:
+            return alphabetKey(folded(row.className)) + u'\n' + row.sortKey;
         }
         break;
     case Qt::TextAlignmentRole:
@@ -202,7 +288,13 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         break;
     case Qt::FontRole:
-        if (row.newest && row.pupilsReports > 1) {
+        if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty()) {
+            QFont marked;
+            marked.setItalic(true);
+            marked.setBold(row.counted && row.pupilsReports > 1);
+            return marked;
+        }
+        if (row.counted && row.pupilsReports > 1) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -210,16 +302,22 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
+        if (index.column() == Pupil && row.dateDoubtful)
+            return u"Не береться за найновіший звіт: "_s + r.dateNote.toLower();
         if (index.column() == Pupil && row.pupilsReports > 1)
-            return row.newest ? u"Найновіший звіт цього учня (усього звітів: %1)"_s.arg(row.pupilsReports)
-                              : u"Є новіший звіт цього учня"_s;
-        if ((index.column() == Date || index.column() == Time) && !r.moment.isValid())
-            return u"Дату й час не вдалося прочитати: звіт стоїть за часом зміни файлу"_s;
+            return row.counted ? u"Цей звіт учня зараховано (усього звітів: %1)"_s.arg(row.pupilsReports)
+                               : u"Зараховано інший звіт цього учня"_s;
+        if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty())
+            return r.dateNote;
         break;
     case FilterRole:
-        return row.pupilKey;
-    case NewestRole:
-        return row.newest;
+        return row.foldedPupil;
+    case CountedRole:
+        return row.counted;
+    case DateDoubtfulRole:
+        return row.dateDoubtful;
+    case PupilsReportsRole:
+        return row.pupilsReports;
     case GradeRole:
         return r.correct;
     case PupilKeyRole:
@@ -249,6 +347,8 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
         return u"Час"_s;
     case File:
         return u"Файл"_s;
+    case Class:
+        return u"Клас"_s;
     }
     return {};
 }

@@ -6,6 +6,7 @@
 #include "gradechart.h"
 #include "journalwindow.h"
 #include "printing.h"
+#include "reportfolder.h"
 #include "reporttable.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -173,7 +176,7 @@ private slots:
         QCOMPARE(unreadEntries(journal), (QStringList{
                                              u"великий.rtf: завеликий для звіту"_s,
                                              u"канал.rtf: не звичайний файл, а канал"_s,
-                                             u"нотатки.txt: не звіт"_s,
+                                             u"нотатки.txt: не звіт: не .rtf"_s,
                                              u"обірваний.rtf: обірваний звіт"_s,
                                              u"порожній.rtf: порожній файл"_s,
                                              u"посилання.rtf: посилання нікуди не веде"_s,
@@ -307,7 +310,7 @@ private slots:
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
             const QString file = rows.index(row, TReportTable::File).data().toString();
-            if (pupil.data(TReportTable::NewestRole).toBool())
+            if (pupil.data(TReportTable::CountedRole).toBool())
                 marked << file;
             if (pupil.data(Qt::FontRole).value<QFont>().bold())
                 bold << file;
@@ -318,6 +321,140 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
                                   u"Звітів: 4, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
         QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бала: 1 учень"_s);
+    }
+
+    // Which report of a pupil counts, as chosen in the Вигляд menu: the last, the first, or the best
+    // (the most right answers, and of equal ones the last). Equal times go by the file's path. Only that
+    // report is marked and counted in the summary, the chart and the per-pupil export; every report
+    // stays in the table, and the choice is remembered.
+    void countsTheReportChosen_data()
+    {
+        QTest::addColumn<QString>("counting"); // as the journal's settings keep it
+        QTest::addColumn<QStringList>("counted");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("chart");
+
+        QTest::newRow("last") << u"last"_s << QStringList{u"Косач.rtf"_s, u"Т4.rtf"_s, u"Ф2.rtf"_s}
+                              << u"Звітів: 7, учнів: 3, середня оцінка: 6,0"_s
+                              << u"8 балів: 1 учень; 7 балів: 1 учень; 3 бала: 1 учень"_s;
+        QTest::newRow("first") << u"first"_s << QStringList{u"Косач.rtf"_s, u"Т1.rtf"_s, u"Ф1.rtf"_s}
+                               << u"Звітів: 7, учнів: 3, середня оцінка: 5,3"_s
+                               << u"8 балів: 1 учень; 5 балів: 1 учень; 3 бала: 1 учень"_s;
+        QTest::newRow("best, of equal grades the last")
+            << u"best"_s << QStringList{u"Косач.rtf"_s, u"Т3.rtf"_s, u"Ф2.rtf"_s}
+            << u"Звітів: 7, учнів: 3, середня оцінка: 6,7"_s
+            << u"9 балів: 1 учень; 8 балів: 1 учень; 3 бала: 1 учень"_s;
+    }
+    void countsTheReportChosen()
+    {
+        QFETCH(QString, counting);
+        QFETCH(QStringList, counted);
+        QFETCH(QString, summary);
+        QFETCH(QString, chart);
+        const auto forget =
+            qScopeGuard([] { QSettings(u"storyquiz"_s, u"storyquiz-journal"_s).remove(u"counting"_s); });
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        // Т1 … Т4 in the order taken; Т2 and Т3 equal, the best; Т2's time in a 12-hour clock.
+        writeReport(folder.filePath(u"Т3.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 9, at(15, 11, 0));
+        writeReport(folder.filePath(u"Т1.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 5, at(15, 9, 0));
+        writeReport(folder.filePath(u"Т4.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7, at(15, 12, 0));
+        writeReport(folder.filePath(u"Т2.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 9, at(15, 10, 0), "en_US");
+        // The same grade at the same moment: the file's path decides.
+        writeReport(folder.filePath(u"Ф2.rtf"_s), u"Франко"_s, u"Іван"_s, 8, at(15, 9, 30));
+        writeReport(folder.filePath(u"Ф1.rtf"_s), u"Франко"_s, u"Іван"_s, 8, at(15, 9, 30));
+        writeReport(folder.filePath(u"Косач.rtf"_s), u"Косач"_s, u"Леся"_s, 3, at(15, 8, 0));
+
+        const auto countedIn = [](const TJournalWindow& journal) {
+            QStringList files;
+            const QAbstractItemModel& rows = journal.shownRows();
+            for (int row = 0; row < rows.rowCount(); ++row)
+                if (rows.index(row, TReportTable::Pupil).data(TReportTable::CountedRole).toBool())
+                    files << rows.index(row, TReportTable::File).data().toString();
+            files.sort();
+            return files;
+        };
+        {
+            TJournalWindow journal;
+            journal.openFolder(folder.path());
+            QCOMPARE(countedIn(journal),
+                     (QStringList{u"Косач.rtf"_s, u"Т4.rtf"_s, u"Ф2.rtf"_s})); // the default
+            const auto actions = journal.findChildren<QAction*>();
+            const auto chosen = std::find_if(actions.begin(), actions.end(), [&](QAction* action) {
+                return action->text().remove(u'&') ==
+                       u"Зараховувати %1 звіт учня"_s.arg(counting == u"last"_s    ? u"останній"_s
+                                                          : counting == u"first"_s ? u"перший"_s
+                                                                                   : u"найкращий"_s);
+            });
+            QVERIFY(chosen != actions.end());
+            (*chosen)->trigger();
+            QCOMPARE(journal.shownRows().rowCount(), 7);
+            QCOMPARE(countedIn(journal), counted);
+            QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
+            QCOMPARE(journal.chart()->accessibleDescription(), chart);
+        }
+        // Remembered: the next journal counts so from the start, its menu item ticked.
+        TJournalWindow journal;
+        journal.openFolder(folder.path());
+        QCOMPARE(countedIn(journal), counted);
+        QCOMPARE(journal.counting(), TReportTable::countingNamed(counting));
+        QStringList ticked;
+        for (QAction* action : journal.findChildren<QAction*>())
+            if (action->isCheckable() && action->isChecked())
+                ticked << action->text();
+        QCOMPARE(ticked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
+        // One row per pupil in the export: the report that counts, and how many the pupil has.
+        const QList<QByteArray> lines = journal.pupilsCsv().split('\n');
+        QCOMPARE(lines.first(), QByteArray("\xEF\xBB\xBF"
+                                           "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл,Звітів\r"));
+        QCOMPARE(lines.size(), 5); // three pupils and the empty end
+        QStringList files;
+        for (const QByteArray& line : lines.mid(1, 3))
+            files << QString::fromUtf8(line).section(u',', 6, 6);
+        files.sort();
+        QCOMPARE(files, counted);
+        QVERIFY(journal.pupilsCsv().contains(",Косач.rtf,1\r\n"));
+        QVERIFY(journal.pupilsCsv().contains(u",Ф"_s.toUtf8()));
+    }
+
+    // With subfolders, each is a class: namesakes of two classes are two pupils, and a "Клас" column
+    // shows the class, in the table and first in both exports. Without them the column is hidden.
+    void classesInSubfolders()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        for (const QString& name : {u"7-А"_s, u"7-Б"_s})
+            QVERIFY(folder.mkdir(name));
+        writeReport(folder.filePath(u"7-А/Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 10, at(15, 9, 0));
+        writeReport(folder.filePath(u"7-Б/Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 6, at(15, 10, 0));
+        writeReport(folder.filePath(u"7-Б/Бойко Ірина 2.rtf"_s), u"Бойко"_s, u"Ірина"_s, 4, at(15, 11, 0));
+        TJournalWindow journal;
+        journal.setWithSubfolders(true);
+        journal.openFolder(folder.path());
+        QCOMPARE(journal.shownRows().rowCount(), 3);
+        QVERIFY(!journal.table()->isColumnHidden(TReportTable::Class));
+        QCOMPARE(journal.table()->horizontalHeader()->visualIndex(TReportTable::Class), 0);
+        QCOMPARE(journal.shownRows().headerData(TReportTable::Class, Qt::Horizontal).toString(), u"Клас"_s);
+        QStringList classes;
+        for (int row = 0; row < 3; ++row)
+            classes << journal.shownRows().index(row, TReportTable::Class).data().toString();
+        classes.sort();
+        QCOMPARE(classes, (QStringList{u"7-А"_s, u"7-Б"_s, u"7-Б"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
+                                  u"Звітів: 3, учнів: 2, середня оцінка: 7,0"_s, Ceiling);
+        QCOMPARE(journal.chart()->accessibleDescription(), u"10 балів: 1 учень; 4 бала: 1 учень"_s);
+        QCOMPARE(journal.pupilsCsv(),
+                 QByteArray("\xEF\xBB\xBF"
+                            "Клас,Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл,Звітів\r\n"
+                            "7-А,Бойко Ірина,10,2,10,15.12.26,09:00:00,7-А/Бойко Ірина.rtf,1\r\n"
+                            "7-Б,Бойко Ірина,4,8,4,15.12.26,11:00:00,7-Б/Бойко Ірина 2.rtf,2\r\n"));
+        QVERIFY(journal.csv().startsWith("\xEF\xBB\xBF"
+                                         "Клас,Учень,"));
+
+        journal.setWithSubfolders(false);
+        QVERIFY(journal.table()->isColumnHidden(TReportTable::Class));
+        QCOMPARE(journal.shownRows().rowCount(), 0);
     }
 
     // The bars of a known class, measured in the picture the chart paints at 200 %: heights in the
@@ -570,6 +707,80 @@ private slots:
         QCOMPARE((*filterLabel)->text(), u"&Знайти учня:"_s);
         QCOMPARE(journal.chart()->accessibleDescription(), u"Звітів немає"_s);
         QVERIFY(journal.chart()->focusPolicy() & Qt::TabFocus);
+    }
+
+    // A report dated after its file was written or in the future, or standing by a file time in the
+    // future, is marked and never the pupil's newest; it sorts by the date it has.
+    void aDoubtfulDateIsNeverTheNewest_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QDateTime>("fileTime"); // invalid: as written
+        QTest::newRow("dated 01.01.99, read 2099") << u"01.01.99"_s << QDateTime();
+        QTest::newRow("dated two days after its file")
+            << u"12.03.20"_s << QDateTime(QDate(2020, 3, 10), QTime(9, 0));
+        QTest::newRow("unreadable, its file dated 2099")
+            << u"??.??.??"_s << QDateTime(QDate(2099, 1, 1), QTime());
+        QTest::newRow("unreadable, its file dated 2300")
+            << u"??.??.??"_s << QDateTime(QDate(2300, 1, 1), QTime());
+    }
+    void aDoubtfulDateIsNeverTheNewest()
+    {
+        QFETCH(QString, date);
+        QFETCH(QDateTime, fileTime);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString real = folder.filePath(u"справжній.rtf"_s);
+        const QString doubtful = folder.filePath(u"підроблений.rtf"_s);
+        writeReport(real, u"Бойко"_s, u"Ірина"_s, 5, {QDate(2020, 1, 14), QTime(9, 5, 3)});
+        setModified(real, {QDate(2020, 1, 14), QTime(9, 5, 5)});
+        Report::write(doubtful,
+                      Report::compose({u"Бойко"_s, u"Ірина"_s, u"12"_s, u"0"_s, date, u"09:05:03"_s}));
+        if (fileTime.isValid())
+            setModified(doubtful, fileTime);
+
+        TReportFolder reports;
+        reports.open(folder.path(), false);
+        reports.rescan();
+        TReportTable table;
+        table.reset(reports.files().values());
+        QCOMPARE(table.rowCount(), 2);
+        QSortFilterProxyModel byDate;
+        byDate.setSourceModel(&table);
+        byDate.setSortRole(TReportTable::SortRole);
+        byDate.sort(TReportTable::Date);
+        const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+            return byDate.index(row, column).data(role);
+        };
+        QCOMPARE(cell(0, TReportTable::File).toString(), u"справжній.rtf"_s);
+        QCOMPARE(cell(1, TReportTable::File).toString(), u"підроблений.rtf"_s);
+        QCOMPARE(cell(0, TReportTable::Pupil, TReportTable::CountedRole).toBool(), true);
+        QCOMPARE(cell(1, TReportTable::Pupil, TReportTable::CountedRole).toBool(), false);
+        QCOMPARE(cell(1, TReportTable::Pupil, TReportTable::DateDoubtfulRole).toBool(), true);
+        QVERIFY(cell(0, TReportTable::Pupil, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(cell(1, TReportTable::Date, Qt::FontRole).value<QFont>().italic());
+        QVERIFY(cell(1, TReportTable::Pupil, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(u"Не береться за найновіший"_s));
+        QVERIFY(!cell(1, TReportTable::Date, Qt::ToolTipRole).toString().isEmpty());
+    }
+
+    // A save's temporary file left behind is listed as such, never a row; a file whose name does not
+    // end in .rtf is listed by name and never opened.
+    void onlyRtfNamesAreRead()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        writeReport(folder.filePath(u"Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 5, at(15, 9, 5));
+        writeReport(folder.filePath(u"Бойко Ірина.rtf.AbC123"_s), u"Бойко"_s, u"Ірина"_s, 12, at(15, 9, 9));
+        writeReport(folder.filePath(u"Бойко Ірина.RTF"_s), u"Бойко"_s, u"Ірина"_s, 7, at(15, 9, 7));
+        writeReport(folder.filePath(u"нотатки.txt"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
+        const OpenWatch notes(folder.filePath(u"нотатки.txt"_s));
+        TJournalWindow journal;
+        journal.openFolder(folder.path());
+        QCOMPARE(shownPupils(journal), (QStringList{u"Бойко Ірина"_s, u"Бойко Ірина"_s}));
+        QCOMPARE(unreadEntries(journal), (QStringList{u"Бойко Ірина.rtf.AbC123: незавершене збереження"_s,
+                                                      u"нотатки.txt: не звіт: не .rtf"_s}));
+        QCOMPARE(notes.opens(), 0);
     }
 };
 

@@ -139,7 +139,7 @@ std::unique_ptr<QStandardItemModel> rowsOf(int count, const QString& longFile = 
                                 longFile.isEmpty() ? pupil + u".rtf"_s : longFile};
         for (int column = 0; column < cells.size(); ++column)
             model->setData(model->index(row, column), cells[column]);
-        model->setData(model->index(row, TReportTable::Pupil), true, TReportTable::NewestRole);
+        model->setData(model->index(row, TReportTable::Pupil), true, TReportTable::CountedRole);
         model->setData(model->index(row, TReportTable::Pupil), correct, TReportTable::GradeRole);
     }
     return model;
@@ -474,42 +474,55 @@ private slots:
             QVERIFY(readFile(out.filePath(written)).startsWith("%PDF-"));
     }
     // The results to hand in: the class, the test, the range of dates, one row per pupil with the grade
-    // of the newest report, in the order shown.
+    // of the report that counts, in the order shown; the class of each where they are of several.
     void handInHoldsTheGradeThatCounts()
     {
         QStandardItemModel rows(0, TReportTable::ColumnCount);
-        const auto add = [&](const QString& pupil, int grade, bool newest, int day, const QString& file) {
+        const auto add = [&](const QString& pupil, int grade, bool counted, int day,
+                             const QString& className) {
             const int row = rows.rowCount();
             rows.insertRow(row);
             rows.setData(rows.index(row, TReportTable::Pupil), pupil);
-            rows.setData(rows.index(row, TReportTable::Pupil), newest, TReportTable::NewestRole);
+            rows.setData(rows.index(row, TReportTable::Pupil), counted, TReportTable::CountedRole);
             rows.setData(rows.index(row, TReportTable::Pupil), grade, TReportTable::GradeRole);
             rows.setData(rows.index(row, TReportTable::Date),
                          QDateTime(QDate(2026, 12, day), QTime(9, 5)).toMSecsSinceEpoch(),
                          TReportTable::SortRole);
-            rows.setData(rows.index(row, TReportTable::File), file);
+            rows.setData(rows.index(row, TReportTable::Class), className);
         };
-        add(u"Шевченко Тарас"_s, 7, false, 14, u"7-Б/Шевченко Тарас.rtf"_s);
-        add(u"Шевченко Тарас"_s, 9, true, 15, u"7-Б/Шевченко Тарас 2.rtf"_s);
-        add(u"Косач Леся"_s, 12, true, 15, u"7-Б/Косач Леся.rtf"_s);
+        rows.setHeaderData(TReportTable::Class, Qt::Horizontal, u"Клас"_s);
+        add(u"Шевченко Тарас"_s, 7, false, 14, u"7-Б"_s);
+        add(u"Шевченко Тарас"_s, 9, true, 15, u"7-Б"_s);
+        add(u"Косач Леся"_s, 12, true, 15, u"7-Б"_s);
+        add(u"Франко Іван"_s, 4, true, 13, u"7-Б"_s);
         QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"7-Б"_s); // all of one subfolder
-        add(u"Франко Іван"_s, 4, true, 13, u"Франко Іван.rtf"_s);
-        QCOMPARE(classOf(rows, u"/home/вчителька/7-А"_s), u"7-А"_s);
 
-        const TPrintout out = handIn(rows, u"7-А"_s, u"Конрад, або Дитина з бляшанки"_s);
-        QCOMPARE(out.lines, (QStringList{u"Клас: 7-А"_s, u"Тест: Конрад, або Дитина з бляшанки"_s,
+        const TPrintout out = handIn(rows, u"7-Б"_s, u"Конрад, або Дитина з бляшанки"_s);
+        QCOMPARE(out.lines, (QStringList{u"Клас: 7-Б"_s, u"Тест: Конрад, або Дитина з бляшанки"_s,
                                          u"Дата: 13.12.2026 – 15.12.2026"_s,
                                          u"Звітів: 4, учнів: 3, середня оцінка: 8,3"_s}));
         QCOMPARE(out.header, (QStringList{u"№"_s, u"Учень"_s, u"Оцінка"_s}));
-        QList<QStringList> cells;
-        for (const TPrintout::Row& row : out.rows)
-            cells << row.cells;
-        QCOMPARE(cells, (QList<QStringList>{{u"1"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
-                                            {u"2"_s, u"Косач Леся"_s, u"12 балів"_s},
-                                            {u"3"_s, u"Франко Іван"_s, u"4 бала"_s}}));
+        const auto cellsOf = [](const TPrintout& p) {
+            QList<QStringList> cells;
+            for (const TPrintout::Row& row : p.rows)
+                cells << row.cells;
+            return cells;
+        };
+        QCOMPARE(cellsOf(out), (QList<QStringList>{{u"1"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
+                                                   {u"2"_s, u"Косач Леся"_s, u"12 балів"_s},
+                                                   {u"3"_s, u"Франко Іван"_s, u"4 бала"_s}}));
         QVERIFY(!out.withChart);
         QCOMPARE(out.closing.size(), 1);
         QVERIFY(out.closing[0].contains(u"Підпис"_s));
+
+        add(u"Шевченко Тарас"_s, 10, true, 15, u"7-А"_s); // a namesake in the other class
+        QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"сьомі"_s);
+        const TPrintout two = handIn(rows, u"сьомі"_s, u"Конрад"_s);
+        QCOMPARE(two.header, (QStringList{u"№"_s, u"Клас"_s, u"Учень"_s, u"Оцінка"_s}));
+        QCOMPARE(cellsOf(two), (QList<QStringList>{{u"1"_s, u"7-Б"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
+                                                   {u"2"_s, u"7-Б"_s, u"Косач Леся"_s, u"12 балів"_s},
+                                                   {u"3"_s, u"7-Б"_s, u"Франко Іван"_s, u"4 бала"_s},
+                                                   {u"4"_s, u"7-А"_s, u"Шевченко Тарас"_s, u"10 балів"_s}}));
     }
 
     // The signature line is on the last page, under the last row, inside the page, whatever the number
@@ -521,7 +534,7 @@ private slots:
             QStandardItemModel rows(pupils, TReportTable::ColumnCount);
             for (int row = 0; row < pupils; ++row) {
                 rows.setData(rows.index(row, TReportTable::Pupil), u"Учень %1"_s.arg(row + 1));
-                rows.setData(rows.index(row, TReportTable::Pupil), true, TReportTable::NewestRole);
+                rows.setData(rows.index(row, TReportTable::Pupil), true, TReportTable::CountedRole);
                 rows.setData(rows.index(row, TReportTable::Pupil), row % 13, TReportTable::GradeRole);
             }
             const TPrintout out = handIn(rows, u"7-А"_s, u"Тест"_s);

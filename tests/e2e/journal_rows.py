@@ -3,8 +3,10 @@
 reader reads it, and waits until its rows are the expected ones. Started by journal-road with the
 journal's process id.
 
-A row is given as its cells joined by "|", in the order of --columns. The wait polls the tree with a
-generous ceiling; on failure the rows last read are printed."""
+A row is given as its cells joined by "|", in the order of --columns. With --summary and --chart the
+wait is also for the summary line and the chart's description, as a screen reader hears them; --menu
+first chooses a menu item (the Вигляд menu's counting) through its accessible action. The wait polls
+the tree with a generous ceiling; on failure what was last read is printed."""
 
 import argparse
 import sys
@@ -45,6 +47,39 @@ def find_table(acc, name):
     return None
 
 
+def find(acc, test):
+    """The first accessible below acc that passes test; a table's cells are not searched."""
+    for child in children(acc):
+        if test(child):
+            return child
+        if child.getRoleName() != "table":
+            found = find(child, test)
+            if found:
+                return found
+    return None
+
+
+def summary_of(app):
+    label = find(app, lambda a: a.getRoleName() == "label" and a.name.startswith("Звітів:"))
+    return label.name if label else None
+
+
+def chart_of(app):
+    chart = find(app, lambda a: a.name == "Оцінки учнів")
+    return chart.description if chart else None
+
+
+def choose(app, item):
+    """Presses the menu item of that name (its mnemonic's & left out) through its action."""
+    entry = find(app, lambda a: "menu item" in a.getRoleName() and a.name.replace("&", "") == item)
+    if entry is None:
+        return False
+    action = entry.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    index = next((i for i, n in enumerate(names) if n in ("press", "click", "toggle")), 0)
+    return action.doAction(index)
+
+
 def rows_of(table, columns):
     cells = table.queryTable()
     return [
@@ -59,6 +94,9 @@ def main():
     parser.add_argument("--table", default="Звіти учнів")
     parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
     parser.add_argument("--row", action="append", default=[], help="an expected row")
+    parser.add_argument("--summary", help="the summary line expected")
+    parser.add_argument("--chart", help="the chart's description expected")
+    parser.add_argument("--menu", help="a menu item to choose first")
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
     columns = [int(c) for c in args.columns.split(",")]
@@ -67,6 +105,8 @@ def main():
     deadline = time.monotonic() + args.timeout
     seen = None
     app = None
+    chosen = args.menu is None
+    summary = chart = None
     while True:
         try:
             if app is None:
@@ -74,10 +114,18 @@ def main():
                 if app is not None:
                     # Read the tree fresh each time: the rows change under us.
                     app.set_cache_mask(Atspi.Cache.NONE)
+            if app is not None and not chosen:
+                chosen = choose(app, args.menu)
             table = find_table(app, args.table) if app is not None else None
-            if table is not None:
+            if table is not None and chosen:
                 seen = rows_of(table, columns)
-                if sorted(seen) == expected:
+                summary = summary_of(app) if args.summary else None
+                chart = chart_of(app) if args.chart else None
+                if (
+                    sorted(seen) == expected
+                    and summary == args.summary
+                    and chart == args.chart
+                ):
                     log(f"process {args.pid}: {len(seen)} rows as expected")
                     return 0
         except (GLib.Error, NotImplementedError):
@@ -85,10 +133,16 @@ def main():
         if time.monotonic() > deadline:
             if app is None:
                 log(f"no application with process id {args.pid} on the bus")
+            elif not chosen:
+                log(f'no menu item "{args.menu}" could be chosen in process {args.pid}')
             elif seen is None:
                 log(f'no table "{args.table}" in process {args.pid}')
             else:
                 log(f"process {args.pid} shows rows {seen}, expected {expected}")
+                if args.summary:
+                    log(f'summary "{summary}", expected "{args.summary}"')
+                if args.chart:
+                    log(f'chart "{chart}", expected "{args.chart}"')
             return 1
         time.sleep(0.2)
 
