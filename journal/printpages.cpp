@@ -2,10 +2,12 @@
 #include "printpages.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 
@@ -69,10 +71,17 @@ TPrintPages::TPrintPages(const TPrintout& printout, const QPaintDevice& device)
     widths.resize(columns);
     for (qsizetype column = 0; column < columns; ++column)
         widths[column] = boldMetrics.horizontalAdvance(out.header[column]);
+    // Dates, times, counts and names repeat down a column: each text is measured once.
+    std::array<QHash<QString, qreal>, 2> measured;
     for (const TPrintout::Row& row : out.rows) {
-        const QFontMetricsF& metrics = row.bold ? boldMetrics : bodyMetrics;
-        for (qsizetype column = 0; column < columns && column < row.cells.size(); ++column)
-            widths[column] = std::max(widths[column], metrics.horizontalAdvance(row.cells[column]));
+        QHash<QString, qreal>& known = measured[row.bold];
+        for (qsizetype column = 0; column < columns && column < row.cells.size(); ++column) {
+            const QString& text = row.cells[column];
+            auto width = known.constFind(text);
+            if (width == known.constEnd())
+                width = known.insert(text, (row.bold ? boldMetrics : bodyMetrics).horizontalAdvance(text));
+            widths[column] = std::max(widths[column], *width);
+        }
     }
     for (qreal& width : widths)
         width = std::ceil(width + 2 * padding);
