@@ -171,20 +171,29 @@ QString Tsucc::reachableClassFolder() const
 }
 
 // In the class folder each save is offered a name of its own, and a report there is replaced only when
-// the pupil says so; elsewhere the dialog offers the name chosen last time and asks nothing.
+// the pupil says so, also one saved under the offered name from another machine while the dialog was
+// open; elsewhere the dialog offers the name chosen last time and asks nothing.
 void Tsucc::saveReport()
 {
     const QString folder = reachableClassFolder();
-    QString chosen;
-    do {
-        chosen = SaveDialog1(
+    for (;;) {
+        const QString chosen = SaveDialog1(
             folder.isEmpty() ? lastChosenName
                              : ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text()));
         if (chosen.isEmpty())
             return;
-    } while (!folder.isEmpty() && ClassFolder::replaces(chosen) && !askToReplace(chosen));
-    lastChosenName = chosen;
-    writeReport(chosen);
+        lastChosenName = chosen;
+        if (folder.isEmpty()) {
+            writeReport(chosen, Replacing::Allowed);
+            return;
+        }
+        if (writeReport(chosen, Replacing::Never))
+            return;
+        if (askToReplace(chosen)) {
+            writeReport(chosen, Replacing::Allowed);
+            return;
+        }
+    }
 }
 
 bool Tsucc::askToReplace(const QString& chosen) const
@@ -193,16 +202,22 @@ bool Tsucc::askToReplace(const QString& chosen) const
     return Dialogs::askYesNo(u"Звіт «%1» уже є. Замінити його?"_s.arg(file), TApplication::title());
 }
 
-void Tsucc::writeReport(const QString& chosen) const
+// False when the name was taken and replacing it not allowed; then nothing is written.
+bool Tsucc::writeReport(const QString& chosen, Replacing replacing) const
 {
     const TClockTexts now = TClockPatterns::fromLocale(QLocale::system()).now();
     const TReportFields fields{
         logi->Edit1->text(), logi->Edit2->text(), Label5->text(), Label6->text(), now.date, now.time};
-    Report::write(Report::fileName(chosen), Report::compose(fields));
+    const QByteArray bytes = Report::compose(fields);
+    if (replacing == Replacing::Never)
+        return Report::writeNew(Report::fileName(chosen), bytes);
+    Report::write(Report::fileName(chosen), bytes);
+    return true;
 }
 
 // Into the class folder under a name of its own, with no dialog; a failure is shown in the error box
-// and leaves the window as it is, so the pupil can still save by hand.
+// and leaves the window as it is, so the pupil can still save by hand. A name another machine takes
+// first is passed by for the next one free.
 void Tsucc::autosaveReport()
 {
     const QString folder = ClassFolder::path();
@@ -210,7 +225,15 @@ void Tsucc::autosaveReport()
         return;
     if (const QString problem = ClassFolder::outOfReach(folder); !problem.isEmpty())
         throw TQuizError(problem);
-    writeReport(ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text()));
+    // Each name found taken is seen by the next offer; the bound only guards against a folder that
+    // says a name is taken and then does not list it.
+    QString name;
+    for (int tries = 0; tries < 100; ++tries) {
+        name = ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text());
+        if (writeReport(name, Replacing::Never))
+            return;
+    }
+    throw TQuizError(u"Cannot create file "_s + Report::fileName(name));
 }
 
 void Tsucc::BitBtn1Click()

@@ -67,7 +67,8 @@ protected:
 private:
     QString reachableClassFolder() const;
     bool askToReplace(const QString& chosen) const;
-    void writeReport(const QString& chosen) const;
+    enum class Replacing { Allowed, Never };
+    bool writeReport(const QString& chosen, Replacing replacing) const;
 
     QString lastChosenName;
     bool autosaveDue = false;

@@ -80,10 +80,4 @@ QString offeredName(const QString& folder, const QString& surname, const QString
     return dir.filePath(candidate);
 }
 
-bool replaces(const QString& chosenName)
-{
-    const QFileInfo file(Report::fileName(chosenName));
-    return file.exists() || file.isSymLink();
-}
-
 } // namespace ClassFolder

@@ -25,7 +25,4 @@ QString outOfReach(const QString& folder);
 // the first that no report there has (letter case aside, as on a Windows share).
 QString offeredName(const QString& folder, const QString& surname, const QString& givenName);
 
-// Whether saving the report under the name chosen would replace a file.
-bool replaces(const QString& chosenName);
-
 } // namespace ClassFolder

@@ -9,12 +9,18 @@
 #include "texts.h"
 #include "writtenmoment.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -131,6 +137,53 @@ void write(const QString& fileName, const QByteArray& bytes)
             throw TQuizError(u"Cannot create file "_s + fileName);
         throw TQuizError(u"Stream write error"_s);
     }
+}
+
+namespace {
+
+enum class Placed { Done, NameTaken };
+
+// Gives the finished file its name unless something has that name already, in one step: a hard link
+// where the file system has them, else a rename that refuses to replace (FAT sticks, some shares).
+Placed placeWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return Placed::Done;
+    }
+    int error = errno;
+    if (error != EEXIST && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Placed::Done;
+    if (error != EEXIST)
+        error = errno;
+    ::unlink(from.constData());
+    if (error == EEXIST)
+        return Placed::NameTaken;
+    throw TQuizError(u"Cannot create file "_s + QFile::decodeName(to));
+}
+
+} // namespace
+
+bool writeNew(const QString& fileName, const QByteArray& bytes)
+{
+    // The unfinished file is named as a save's always is, so that the journal lists it as one.
+    QTemporaryFile file(fileName + u".XXXXXX"_s);
+    file.setAutoRemove(true);
+    if (!file.open())
+        throw TQuizError(u"Cannot create file "_s + fileName);
+    // A temporary file is the owner's alone; a report is as readable as any file the pupil saves, so
+    // that the teacher can read it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(file.handle(), 0666 & ~mask) != 0)
+        throw TQuizError(u"Cannot create file "_s + fileName);
+    if (::write(file.handle(), bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+        !reachedTheDisk(file.handle()))
+        throw TQuizError(u"Stream write error"_s);
+    file.setAutoRemove(false); // placed or removed below, by name
+    const QByteArray temporary = QFile::encodeName(file.fileName());
+    file.close();
+    return placeWithoutReplacing(temporary, QFile::encodeName(fileName)) == Placed::Done;
 }
 
 // ---- reading ------------------------------------------------------------------------------------

@@ -32,6 +32,10 @@ QString fileName(const QString& chosenName);
 // "Stream write error".
 void write(const QString& fileName, const QByteArray& bytes);
 
+// Creates the file whole, or leaves nothing behind; false, and nothing written, when the name is taken
+// by then, even by a file another machine saved a moment ago. Throws as write() does.
+bool writeNew(const QString& fileName, const QByteArray& bytes);
+
 // Letters composed first (Unicode NFC), U+02BC as the typographic apostrophe, a stress mark (combining
 // acute) left out; every other character the code page lacks becomes one "?".
 QByteArray toWindows1251(const QString& text);

@@ -201,6 +201,44 @@ private slots:
         QCOMPARE(folder.entryList(QDir::Files), QStringList{u"Шевченко Тарас.rtf"_s});
     }
 
+    // Another machine saves under the name offered while this pupil's dialog is open: the pupil who
+    // takes the offered name is asked, as for any report there, and "no" keeps the other report.
+    void aNameTakenWhileTheDialogIsOpenIsNotReplaced_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void aNameTakenWhileTheDialogIsOpenIsNotReplaced()
+    {
+        QFETCH(bool, yes);
+        Windows windows;
+        QTemporaryDir classFolder;
+        const QDir folder(classFolder.path());
+        setClassFolder(classFolder.path());
+        logi->Edit1->setText(u"Шевченко"_s);
+        logi->Edit2->setText(u"Тарас"_s);
+        succ->showResult(9);
+        QStringList offered;
+        succ->SaveDialog1 = [&](const QString& name) {
+            offered << name;
+            if (offered.size() > 1)
+                return QString();
+            Report::write(Report::fileName(name), "the namesake's\r\n");
+            return name;
+        };
+        const QStringList boxes = answeringBoxes(
+            [] { succ->saveReport(); },
+            [yes](QMessageBox* box) { press(box, yes ? QMessageBox::Yes : QMessageBox::No); });
+        QCOMPARE(boxes,
+                 QStringList{TApplication::title() + u"|Звіт «Шевченко Тарас.rtf» уже є. Замінити його?"_s});
+        if (yes)
+            QCOMPARE(reportIn(folder.filePath(u"Шевченко Тарас.rtf"_s)), u"Шевченко Тарас 9/3"_s);
+        else
+            QCOMPARE(readFile(folder.filePath(u"Шевченко Тарас.rtf"_s)), QByteArray("the namesake's\r\n"));
+        QCOMPARE(folder.entryList(QDir::Files), QStringList{u"Шевченко Тарас.rtf"_s});
+    }
+
     // Qt's own save dialog opens in the class folder with a fresh name in its file name field.
     void theDialogOpensInTheClassFolder()
     {

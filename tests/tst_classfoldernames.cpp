@@ -2,9 +2,11 @@
 // Saving in the class folder: the name offered is one no report there has, a name chosen that is taken
 // is asked about, and a folder out of reach is told in words that name it.
 #include "classfolder.h"
+#include "report.h"
 #include "enginesupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -84,7 +86,8 @@ private slots:
                  QDir(folder.path()).filePath(offered));
     }
 
-    // The dialog's name gets ".rtf", so a name chosen replaces a report when that name with ".rtf" is taken.
+    // The dialog's name gets ".rtf", so a name chosen would replace a report when that name with ".rtf" is
+    // taken; a report under a fresh name is then not written, and the pupil is asked.
     void asksBeforeReplacing_data()
     {
         QTest::addColumn<QStringList>("there");
@@ -109,7 +112,10 @@ private slots:
         QFETCH(bool, replaces);
         QTemporaryDir folder;
         create(folder.path(), there);
-        QCOMPARE(ClassFolder::replaces(QDir(folder.path()).filePath(chosen)), replaces);
+        const QString path = Report::fileName(QDir(folder.path()).filePath(chosen));
+        QCOMPARE(!Report::writeNew(path, "new\r\n"), replaces);
+        if (replaces)
+            QVERIFY(QFileInfo(path).isSymLink() || readFile(path) != "new\r\n");
     }
 
     void aFolderOutOfReachIsNamed_data()
