@@ -4,6 +4,8 @@
 #include "classsummary.h"
 #include "csvexport.h"
 #include "gradechart.h"
+#include "handin.h"
+#include "printing.h"
 #include "printout.h"
 #include "quizerror.h"
 #include "report.h"
@@ -35,7 +37,6 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -276,6 +277,7 @@ void TJournalWindow::createActions()
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    file->addAction(u"Відо&мість результатів…"_s, this, [this] { printHandIn(this, *shown, folder()); });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -442,7 +444,7 @@ QByteArray TJournalWindow::pupilsCsv(QChar separator) const
     return pupilsCsvOf(*shown, separator);
 }
 
-std::unique_ptr<QTextDocument> TJournalWindow::printout() const
+TPrintout TJournalWindow::printout() const
 {
     return ::printout(QDir::toNativeSeparators(folder()), *shown, TClassSummary::of(*shown));
 }
@@ -472,22 +474,16 @@ void TJournalWindow::print()
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(u"Друк журналу"_s);
     if (dialog.exec() == QDialog::Accepted)
-        printout()->print(&printer);
+        ::print(printout(), printer, this);
 }
 
 void TJournalWindow::saveAsPdf()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".pdf"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(this, u"Зберегти в PDF"_s, offered, u"Документ PDF (*.pdf)"_s),
-        u"pdf"_s);
-    if (name.isEmpty())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(name);
-    printout()->print(&printer);
+    const QString name = askPdfName(this, offered);
+    if (!name.isEmpty())
+        savePdf(printout(), name, this);
 }
 
 void TJournalWindow::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "folderwatch.h"
+#include "printout.h"
 #include "reportfolder.h"
 #include "reportorder.h"
 #include "reporttable.h"
@@ -16,7 +17,6 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
-class QTextDocument;
 class QTreeWidget;
 class TGradeChart;
 
@@ -47,7 +47,7 @@ public:
     const QSortFilterProxyModel& shownRows() const { return *shown; }
     QByteArray csv(QChar separator = u',') const;
     QByteArray pupilsCsv(QChar separator = u',') const; // one row per pupil
-    std::unique_ptr<QTextDocument> printout() const;
+    TPrintout printout() const;
 
     TFolderWatch& folderWatch() { return watch; }
     QTableView* table() const { return view; }

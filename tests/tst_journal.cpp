@@ -7,6 +7,7 @@
 #include "enginesupport.h"
 #include "gradechart.h"
 #include "journalwindow.h"
+#include "printing.h"
 #include "reportfolder.h"
 #include "reportorder.h"
 #include "reporttable.h"
@@ -29,8 +30,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
-#include <QTextTable>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -275,7 +274,7 @@ private slots:
         QCOMPARE(unreadEntries(journal).size(), 7);
 
         QVERIFY(!journal.csv().isEmpty());
-        QVERIFY(journal.printout());
+        QCOMPARE(journal.printout().rows.size(), 3);
         QCOMPARE(snapshot(folder.path()) + snapshot(folder.filePath(u"7-Б"_s)), before);
     }
 
@@ -1027,24 +1026,25 @@ private slots:
         FivePupils pupils;
         TJournalWindow journal;
         journal.openFolder(pupils.folder.path());
-        const auto document = journal.printout();
-        QVERIFY(document->toPlainText().contains(QChar::ObjectReplacementCharacter)); // the chart
-        QTextTable* table = nullptr;
-        for (QTextBlock block = document->begin(); block.isValid() && !table; block = block.next())
-            table = QTextCursor(block).currentTable();
-        QVERIFY(table);
-        QCOMPARE(table->rows(), 6);
-        QCOMPARE(table->columns(), 7);
-        QCOMPARE(table->cellAt(0, 0).firstCursorPosition().block().text(), u"Учень"_s);
-        QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), u"Бондаренко Анна"_s);
-        QCOMPARE(table->cellAt(1, 3).firstCursorPosition().block().text(), u"0 балів"_s);
+        const TPrintout out = journal.printout();
+        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s,
+                                          u"Час"_s, u"Файл"_s}));
+        QCOMPARE(out.rows.size(), 5);
+        QCOMPARE(out.rows[0].cells, (QStringList{u"Бондаренко Анна"_s, u"0"_s, u"12"_s, u"0 балів"_s,
+                                                 u"14.12.2026"_s, u"23:59:59"_s, u"05.rtf"_s}));
+        QCOMPARE(out.counts[12], 1);
+        QCOMPARE(out.counts[7], 1);
+        QVERIFY(out.lines.contains(u"Звітів: 5, учнів: 5, середня оцінка: 6,4"_s));
 
-        QTemporaryDir out;
-        const QString pdf = out.filePath(u"журнал.pdf"_s);
+        journal.filterField()->setText(u"тарас"_s); // only what is shown is printed
+        QCOMPARE(journal.printout().rows.size(), 1);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"журнал.pdf"_s);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        document->print(&printer);
+        QCOMPARE(print(journal.printout(), printer, &journal), TPrintResult::Done);
         QVERIFY(readFile(pdf).startsWith("%PDF-"));
     }
 
