@@ -8,6 +8,8 @@
 // under libFuzzer (fuzzer.cpp, built with clang) and over the checked-in corpus in every test run
 // (replay.cpp).
 QString checkReportReading(QByteArrayView bytes);
+// The CSV export of rows made from the bytes, read back (csvcheck.cpp says how the bytes make rows).
+QString checkCsvExport(QByteArrayView bytes);
 
 struct TFuzzTarget {
     const char* name; // also the corpus folder's, corpus/<name>/
@@ -16,4 +18,5 @@ struct TFuzzTarget {
 
 inline constexpr TFuzzTarget FuzzTargets[]{
     {"report", checkReportReading},
+    {"csv", checkCsvExport},
 };

@@ -2,6 +2,7 @@
 #include "classlist.h"
 
 #include "codepage.h"
+#include "pupilname.h"
 #include "reporttable.h"
 #include "smallfile.h"
 
@@ -89,24 +90,9 @@ QString settingsKey(const QString& folder)
 
 } // namespace
 
-namespace {
-
-// Without the characters that show nothing: a byte-order mark, a zero-width space, a soft hyphen.
-QString visible(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (const QChar c : text)
-        if (c.category() != QChar::Other_Format)
-            shown += c;
-    return shown;
-}
-
-} // namespace
-
 QString TClassList::key(const QString& name)
 {
-    return TReportTable::folded(visible(name));
+    return TReportTable::folded(name);
 }
 
 TClassList TClassList::fromText(const QString& text)
@@ -114,7 +100,7 @@ TClassList TClassList::fromText(const QString& text)
     static const QRegularExpression numbering(u"^\\d+[.)]?\\s+"_s);
     TClassList list;
     for (QString line : text.split(u'\n')) {
-        line = visible(line).simplified().remove(numbering);
+        line = TPupilName::of(line).shown.simplified().remove(numbering);
         const QString k = key(line);
         if (k.isEmpty() || list.byKey.contains(k))
             continue;

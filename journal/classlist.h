@@ -45,7 +45,7 @@ public:
 
     // How a report's name stands to one listed name.
     static Match compare(const QString& reportName, const QString& listedName);
-    // Folded as the journal tells pupils apart, invisible characters left out.
+    // Folded as the journal tells pupils apart (TPupilName::fold).
     static QString key(const QString& name);
 
 private:

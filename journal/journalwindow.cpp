@@ -4,9 +4,12 @@
 #include "classsummary.h"
 #include "csvexport.h"
 #include "gradechart.h"
+#include "handin.h"
+#include "printing.h"
 #include "printout.h"
 #include "quizerror.h"
 #include "report.h"
+#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QAction>
@@ -21,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -33,11 +37,11 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -69,17 +73,45 @@ QString withSuffix(const QString& name, const QString& suffix)
     return name.isEmpty() || name.endsWith(u'.' + suffix, Qt::CaseInsensitive) ? name : name + u'.' + suffix;
 }
 
-// Asks where to save the CSV, offering the folder's name in the documents folder, and saves it there.
-void saveCsv(QWidget* parent, const QString& caption, const QString& folder, const QByteArray& bytes)
+// The name chosen in a save dialog that adds `suffix` to a name without one and asks before replacing
+// a file. A name with a dot of its own ("7.Б") gets no suffix from the dialog, so it is added here, and
+// the question asked here; empty when the teacher went back.
+QString chosenName(QFileDialog& dialog, const QString& suffix)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString name = withSuffix(chosen, suffix);
+    if (name != chosen && QFileInfo::exists(name) &&
+        QMessageBox::question(dialog.parentWidget(), dialog.windowTitle(),
+                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) !=
+            QMessageBox::Yes)
+        return {};
+    return name;
+}
+
+// Asks where to save the CSV, offering the folder's name in the documents folder and both separators
+// (the file may be opened where the regional settings differ), the locale's first, and saves it there.
+void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
+             const std::function<QByteArray(QChar separator)>& bytes)
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString offered = QDir(documents).filePath(QFileInfo(folder).fileName() + u".csv"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(parent, caption, offered, u"Таблиця CSV (*.csv)"_s), u"csv"_s);
+    const QString semicolon = u"CSV, крапка з комою (*.csv)"_s;
+    const QString comma = u"CSV, кома (*.csv)"_s;
+    QFileDialog dialog(parent, caption);
+    dialog.setNameFilters({semicolon, comma});
+    dialog.selectNameFilter(csvSeparatorFor(QLocale()) == u';' ? semicolon : comma);
+    dialog.setDirectory(QFileInfo(offered).path());
+    dialog.selectFile(offered);
+    const QString name = chosenName(dialog, u"csv"_s);
     if (name.isEmpty())
         return;
     try {
-        Report::write(name, bytes); // whole, or the earlier file stays as it was
+        // Whole, or the earlier file stays as it was.
+        Report::write(name, bytes(dialog.selectedNameFilter() == semicolon ? u';' : u','));
     } catch (const TQuizError&) {
         QMessageBox::warning(parent, title(),
                              u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
@@ -89,11 +121,10 @@ void saveCsv(QWidget* parent, const QString& caption, const QString& folder, con
 } // namespace
 
 TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), model(new TReportTable(this)), shown(new QSortFilterProxyModel(this))
+    : QMainWindow(parent), model(new TReportTable(this)), shown(new TReportOrder(this))
 {
     setWindowTitle(title());
     shown->setSourceModel(model);
-    shown->setSortRole(TReportTable::SortRole);
     shown->setFilterRole(TReportTable::FilterRole);
     shown->setFilterKeyColumn(TReportTable::Pupil);
     shown->setDynamicSortFilter(true);
@@ -246,6 +277,7 @@ void TJournalWindow::createActions()
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    file->addAction(u"Відо&мість результатів…"_s, this, [this] { printHandIn(this, *shown, folder()); });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -402,17 +434,17 @@ void TJournalWindow::showState()
     state->setText(text);
 }
 
-QByteArray TJournalWindow::csv() const
+QByteArray TJournalWindow::csv(QChar separator) const
 {
-    return csvOf(*shown);
+    return csvOf(*shown, separator);
 }
 
-QByteArray TJournalWindow::pupilsCsv() const
+QByteArray TJournalWindow::pupilsCsv(QChar separator) const
 {
-    return pupilsCsvOf(*shown);
+    return pupilsCsvOf(*shown, separator);
 }
 
-std::unique_ptr<QTextDocument> TJournalWindow::printout() const
+TPrintout TJournalWindow::printout() const
 {
     return ::printout(QDir::toNativeSeparators(folder()), *shown, TClassSummary::of(*shown));
 }
@@ -427,12 +459,13 @@ void TJournalWindow::chooseFolder()
 
 void TJournalWindow::exportCsv()
 {
-    saveCsv(this, u"Експорт у CSV"_s, folder(), csv());
+    saveCsv(this, u"Експорт у CSV"_s, folder(), [this](QChar separator) { return csv(separator); });
 }
 
 void TJournalWindow::exportPupilsCsv()
 {
-    saveCsv(this, u"Експорт у CSV: рядок на учня"_s, folder(), pupilsCsv());
+    saveCsv(this, u"Експорт у CSV: рядок на учня"_s, folder(),
+            [this](QChar separator) { return pupilsCsv(separator); });
 }
 
 void TJournalWindow::print()
@@ -441,22 +474,16 @@ void TJournalWindow::print()
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(u"Друк журналу"_s);
     if (dialog.exec() == QDialog::Accepted)
-        printout()->print(&printer);
+        ::print(printout(), printer, this);
 }
 
 void TJournalWindow::saveAsPdf()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".pdf"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(this, u"Зберегти в PDF"_s, offered, u"Документ PDF (*.pdf)"_s),
-        u"pdf"_s);
-    if (name.isEmpty())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(name);
-    printout()->print(&printer);
+    const QString name = askPdfName(this, offered);
+    if (!name.isEmpty())
+        savePdf(printout(), name, this);
 }
 
 void TJournalWindow::closeEvent(QCloseEvent* event)

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "folderwatch.h"
+#include "printout.h"
 #include "reportfolder.h"
+#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QMainWindow>
@@ -14,9 +16,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTableView;
-class QTextDocument;
 class QTreeWidget;
 class TGradeChart;
 
@@ -45,9 +45,9 @@ public:
 
     // The rows as shown (sorted and filtered), and what the exports make of them.
     const QSortFilterProxyModel& shownRows() const { return *shown; }
-    QByteArray csv() const;
-    QByteArray pupilsCsv() const; // one row per pupil
-    std::unique_ptr<QTextDocument> printout() const;
+    QByteArray csv(QChar separator = u',') const;
+    QByteArray pupilsCsv(QChar separator = u',') const; // one row per pupil
+    TPrintout printout() const;
 
     TFolderWatch& folderWatch() { return watch; }
     QTableView* table() const { return view; }
@@ -78,7 +78,7 @@ private:
     TReportFolder reports;
     TFolderWatch watch;
     TReportTable* model;
-    QSortFilterProxyModel* shown;
+    TReportOrder* shown;
     QLabel* folderLabel;
     QCheckBox* subfolders;
     QLineEdit* filter;

@@ -121,9 +121,9 @@ QVariant TMissingPupils::data(const QModelIndex& index, int role) const
     case TReportTable::SortRole:
         switch (index.column()) {
         case TReportTable::Pupil:
-            return TReportTable::sortKeyOf(pupil, {});
+            return TReportTable::folded(pupil);
         case TReportTable::Class:
-            return u'\n' + TReportTable::sortKeyOf(pupil, {}); // no class: first
+            return QString(); // no class: first
         case TReportTable::Date:
         case TReportTable::Time:
             return qint64(0);

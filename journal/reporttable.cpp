@@ -1,34 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reporttable.h"
 
-#include "classlist.h"
+#include "pupilname.h"
 #include "result.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Letters in the order of the Ukrainian alphabet, which Unicode does not keep (є, і, ї, ґ stand apart).
-constexpr QStringView Alphabet = u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
-
-// A key whose plain order is the alphabet's: each Ukrainian letter becomes a private character in its
-// alphabet's order; the apostrophe is left out, as dictionaries leave it.
-QString alphabetKey(const QString& folded)
-{
-    QString key;
-    key.reserve(folded.size());
-    for (const QChar c : folded) {
-        if (c == u'’')
-            continue;
-        const qsizetype letter = Alphabet.indexOf(c);
-        key += letter >= 0 ? QChar(char16_t(0xE000 + letter)) : c;
-    }
-    return key;
-}
 
 // Time of day first, then the day: the time column sorts by the clock.
 qint64 timeOfDayKey(const QDateTime& moment)
@@ -90,29 +74,9 @@ void TReportTable::setCounting(Counting counting)
     markCounted(true);
 }
 
-QList<int> TReportTable::exportedColumns(const QAbstractItemModel& rows)
-{
-    QList<int> columns;
-    for (int row = 0; row < rows.rowCount() && columns.isEmpty(); ++row)
-        if (!rows.index(row, Class).data().toString().isEmpty())
-            columns << Class;
-    for (int column = 0; column < Class; ++column)
-        columns << column;
-    return columns;
-}
-
 QString TReportTable::folded(const QString& text)
 {
-    QString f = text.simplified().toCaseFolded();
-    for (QChar& c : f)
-        if (c == u'\'' || c == u'ʼ' || c == u'`' || c == u'‘' || c == u'´')
-            c = u'’';
-    return f;
-}
-
-QString TReportTable::sortKeyOf(const QString& pupil, const QString& className)
-{
-    return alphabetKey(folded(pupil)) + u'\n' + alphabetKey(folded(className));
+    return TPupilName::fold(text);
 }
 
 void TReportTable::setAliases(const QHash<QString, QString>& taken)
@@ -129,10 +93,13 @@ void TReportTable::setAliases(const QHash<QString, QString>& taken)
 
 void TReportTable::name(Row& row) const
 {
-    row.pupil = aliases.value(TClassList::key(row.report.pupil), row.report.pupil);
-    row.foldedPupil = folded(row.pupil);
+    const TPupilName written = TPupilName::of(row.report.pupil);
+    const auto alias = aliases.constFind(written.key);
+    row.takenFor = alias != aliases.cend();
+    row.foldedPupil = row.takenFor ? folded(*alias) : written.key;
+    row.shownPupil = row.takenFor ? *alias : written.shown;
+    row.pupilWarning = written.warning;
     row.pupilKey = folded(row.className) + u'\n' + row.foldedPupil;
-    row.sortKey = sortKeyOf(row.pupil, row.className); // namesakes by class
 }
 
 TReportTable::Row TReportTable::rowFor(const TFolderFile& file) const
@@ -270,7 +237,7 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case Pupil:
-            return row.pupil;
+            return row.shownPupil;
         case Correct:
             return r.correct;
         case Wrong:
@@ -287,10 +254,14 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return row.className;
         }
         break;
-    case SortRole:
+    case ExportRole:
+        if (index.column() == Grade)
+            return r.correct;
+        return data(index, Qt::DisplayRole);
+    case SortRole: // TReportOrder collates the texts
         switch (index.column()) {
         case Pupil:
-            return row.sortKey;
+            return row.foldedPupil;
         case Correct:
         case Grade:
             return r.correct;
@@ -301,10 +272,14 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         case Time:
             return row.timeOfDayKey;
         case File:
-            return alphabetKey(row.fileName.toCaseFolded());
+            return row.fileName;
         case Class:
-            return alphabetKey(folded(row.className)) + u'\n' + row.sortKey;
+            return folded(row.className);
         }
+        break;
+    case Qt::DecorationRole:
+        if (index.column() == Pupil && !row.pupilWarning.isEmpty())
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == Correct || index.column() == Wrong)
@@ -325,13 +300,21 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (index.column() == Pupil && row.pupil != r.pupil)
-            return u"У звіті: "_s + r.pupil;
-        if (index.column() == Pupil && row.dateDoubtful)
-            return u"Не береться за найновіший звіт: "_s + r.dateNote.toLower();
-        if (index.column() == Pupil && row.pupilsReports > 1)
-            return row.counted ? u"Цей звіт учня зараховано (усього звітів: %1)"_s.arg(row.pupilsReports)
-                               : u"Зараховано інший звіт цього учня"_s;
+        if (index.column() == Pupil) {
+            QStringList tips;
+            if (row.takenFor)
+                tips << u"У звіті: "_s + r.pupil;
+            if (!row.pupilWarning.isEmpty())
+                tips << row.pupilWarning;
+            if (row.dateDoubtful && !row.counted)
+                tips << u"Не береться за найновіший звіт: "_s + r.dateNote.toLower();
+            else if (row.pupilsReports > 1)
+                tips << (row.counted
+                             ? u"Цей звіт учня зараховано (усього звітів: %1)"_s.arg(row.pupilsReports)
+                             : u"Зараховано інший звіт цього учня"_s);
+            if (!tips.isEmpty())
+                return tips.join(u'\n');
+        }
         if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty())
             return r.dateNote;
         break;

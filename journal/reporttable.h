@@ -26,6 +26,7 @@ public:
         GradeRole,         // int
         PupilKeyRole,      // the class and the pupil, folded, for telling pupils apart
         PathRole,
+        ExportRole, // the cell as a spreadsheet takes it: a number for the counts and the grade
     };
 
     // Which of a pupil's reports counts. The time is the moment written in the report, or the file's time
@@ -51,17 +52,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-    // The columns an export of these rows (of this table, or a view on it) shows, in order: the class
-    // first where any row has one (the journal reads subfolders), then the others.
-    static QList<int> exportedColumns(const QAbstractItemModel& rows);
-
-    // A pupil's name as found by the filter: case and apostrophes folded.
+    // A pupil's name as found by the filter, folded as TPupilName folds the names.
     static QString folded(const QString& text);
-    // What the pupil column sorts by: the alphabet's order, namesakes by class.
-    static QString sortKeyOf(const QString& pupil, const QString& className);
 
     // Reports written under a name the teacher took for a pupil of the class list are that pupil's:
-    // TClassList::key of the name written → the name listed.
+    // the name written, folded → the name listed.
     void setAliases(const QHash<QString, QString>& aliases);
 
 private:
@@ -72,10 +67,11 @@ private:
         qint64 momentMs = 0;     // the moment written in it, or the file's time: for sorting and the newest
         qint64 timeOfDayKey = 0; // the time of day first, then the day
         QString className;       // the subfolder, empty for a report in the folder itself
-        QString pupil; // as written, or as listed for a name taken for a listed pupil
         QString foldedPupil;
-        QString pupilKey; // class and pupil
-        QString sortKey;
+        QString pupilKey;          // class and pupil
+        QString shownPupil; // without what could hide or reorder it; as listed for a name taken for it
+        QString pupilWarning;      // what was found in the name; empty when nothing
+        bool takenFor = false;     // written under a name the teacher took for a listed pupil
         bool dateDoubtful = false; // counts only for a pupil with no other report
         bool counted = true;
         int pupilsReports = 1;

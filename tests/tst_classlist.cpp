@@ -5,6 +5,7 @@
 #include "classsummary.h"
 #include "codepage.h"
 #include "missingpupils.h"
+#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QConcatenateTablesProxyModel>
@@ -241,9 +242,8 @@ private slots:
         QConcatenateTablesProxyModel both;
         both.addSourceModel(&reports);
         both.addSourceModel(&missing);
-        QSortFilterProxyModel shown;
+        TReportOrder shown;
         shown.setSourceModel(&both);
-        shown.setSortRole(TReportTable::SortRole);
         shown.setFilterRole(TReportTable::FilterRole);
         shown.setFilterKeyColumn(TReportTable::Pupil);
         shown.setDynamicSortFilter(true);

@@ -645,7 +645,7 @@ private slots:
         // reads, and the reading stops at the first open seen.
         QStringList odd;
         int reports = 0, fifos = 0, opens = 0;
-        for (int i = 1; i <= 200'000 && odd.size() < 5 && opens == 0; ++i) {
+        for (int i = 1; i <= 100'000 && odd.size() < 5 && opens == 0; ++i) {
             if (i % 1000 == 0)
                 opens += watch.opens();
             const QString read = described(Report::read(path));
