@@ -11,6 +11,7 @@
 #include "report.h"
 #include "reportorder.h"
 #include "reporttable.h"
+#include "savedialog.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -67,31 +68,6 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
 }
 
-// The name chosen in a save dialog, with the extension added if the teacher left it out.
-QString withSuffix(const QString& name, const QString& suffix)
-{
-    return name.isEmpty() || name.endsWith(u'.' + suffix, Qt::CaseInsensitive) ? name : name + u'.' + suffix;
-}
-
-// The name chosen in a save dialog that adds `suffix` to a name without one and asks before replacing
-// a file. A name with a dot of its own ("7.Б") gets no suffix from the dialog, so it is added here, and
-// the question asked here; empty when the teacher went back.
-QString chosenName(QFileDialog& dialog, const QString& suffix)
-{
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    const QString name = withSuffix(chosen, suffix);
-    if (name != chosen && QFileInfo::exists(name) &&
-        QMessageBox::question(dialog.parentWidget(), dialog.windowTitle(),
-                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) !=
-            QMessageBox::Yes)
-        return {};
-    return name;
-}
-
 // Asks where to save the CSV, offering the folder's name in the documents folder and both separators
 // (the file may be opened where the regional settings differ), the locale's first, and saves it there.
 void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
@@ -106,7 +82,7 @@ void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
     dialog.selectNameFilter(csvSeparatorFor(QLocale()) == u';' ? semicolon : comma);
     dialog.setDirectory(QFileInfo(offered).path());
     dialog.selectFile(offered);
-    const QString name = chosenName(dialog, u"csv"_s);
+    const QString name = chosenSaveName(dialog, u"csv"_s);
     if (name.isEmpty())
         return;
     try {
