@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "enginesupport.h"
 #include "gradechart.h"
+#include "journalfolder.h"
 #include "journalwindow.h"
 #include "reporttable.h"
 
@@ -25,7 +26,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -85,10 +86,23 @@ QString shownCell(const TJournalWindow& journal, const QString& pupil, int colum
 QStringList unreadEntries(const TJournalWindow& journal)
 {
     QStringList entries;
-    const QTreeWidget* list = journal.unreadList();
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        entries << list->topLevelItem(i)->text(0) + u": "_s + list->topLevelItem(i)->text(1);
+    const QAbstractItemModel* list = journal.unreadList()->model();
+    for (int i = 0; i < list->rowCount(); ++i)
+        entries << list->index(i, 0).data().toString() + u": "_s + list->index(i, 1).data().toString();
     return entries;
+}
+
+// The folder is read on a worker thread: the rows are all in once the read is done.
+bool readWhole(const TJournalWindow& journal)
+{
+    return QTest::qWaitFor([&] { return !journal.journalFolder().isReading(); }, Ceiling);
+}
+
+// Opens the folder and waits until it is read.
+void openAndRead(TJournalWindow& journal, const QString& folder)
+{
+    journal.openFolder(folder);
+    QVERIFY(readWhole(journal));
 }
 
 // What is in a folder, down to the nanosecond of each file's time: the journal must leave it all so.
@@ -163,7 +177,7 @@ private slots:
 
         TJournalWindow journal;
         journal.setWithSubfolders(false);
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QCOMPARE(shownPupils(journal), (QStringList{u"Косач Леся"_s, u"Шевченко Тарас"_s}));
         QCOMPARE(shownCell(journal, u"Косач Леся"_s, TReportTable::Grade), u"12 балів"_s);
         QCOMPARE(shownCell(journal, u"Шевченко Тарас"_s, TReportTable::Correct), u"7"_s);
@@ -183,6 +197,7 @@ private slots:
         QCOMPARE(journal.findChild<QGroupBox*>()->title(), u"Не прочитано: 7"_s);
 
         journal.subfoldersBox()->click();
+        QVERIFY(readWhole(journal));
         QCOMPARE(shownPupils(journal), (QStringList{u"Косач Леся"_s, u"Франко Іван"_s, u"Шевченко Тарас"_s}));
         QCOMPARE(shownCell(journal, u"Франко Іван"_s, TReportTable::File), u"7-Б/Франко Іван.rtf"_s);
         QCOMPARE(unreadEntries(journal).size(), 7);
@@ -214,7 +229,7 @@ private slots:
         QFETCH(QStringList, ascending);
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         journal.table()->sortByColumn(column, Qt::AscendingOrder);
         QCOMPARE(shownPupils(journal), ascending);
         journal.table()->sortByColumn(column, Qt::DescendingOrder);
@@ -229,7 +244,7 @@ private slots:
         TJournalWindow journal;
         journal.resize(900, 500);
         journal.show();
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         QVERIFY(QTest::qWaitForWindowExposed(&journal));
         QHeaderView* header = journal.table()->horizontalHeader();
         const int x =
@@ -279,7 +294,7 @@ private slots:
         writeReport(folder.filePath(u"4.rtf"_s), u"Дем’янчук"_s, u"Олег"_s, 6, at(15, 9, 3));
         TJournalWindow journal;
         journal.show();
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QVERIFY(QTest::qWaitForWindowExposed(&journal));
         journal.filterField()->setFocus();
         for (const QChar c : typed) // QTest::keyClicks cannot send Cyrillic
@@ -301,7 +316,7 @@ private slots:
         writeReport(folder.filePath(u"третій.rtf"_s), u"шевченко "_s, u"тарас"_s, 11, at(15, 10, 40));
         writeReport(folder.filePath(u"Косач.rtf"_s), u"Косач"_s, u"Леся"_s, 3, at(15, 8, 0));
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QCOMPARE(journal.shownRows().rowCount(), 4);
         QStringList marked, bold;
         const QAbstractItemModel& rows = journal.shownRows();
@@ -332,7 +347,7 @@ private slots:
             writeReport(folder.filePath(u"%1.rtf"_s.arg(i)), u"Учень"_s, QString::number(i), grades[i],
                         at(15, 9, i));
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         TGradeChart* chart = journal.chart();
         QTRY_COMPARE_WITH_TIMEOUT(chart->counts()[12], 4, Ceiling);
         QCOMPARE(chart->accessibleName(), u"Оцінки учнів"_s);
@@ -388,7 +403,7 @@ private slots:
         writeReport(folder.filePath(u"а,б.rtf"_s), u"Дем’ян,"_s, u"Олег"_s, 1, at(14, 23, 0, 0), "en_GB");
         writeReport(folder.filePath(u"formula.rtf"_s), u"=1+1"_s, u"Ігор"_s, 3, at(14, 10, 0, 0));
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         const QByteArray expected =
             "\xEF\xBB\xBF"
             "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл\r\n"
@@ -422,7 +437,7 @@ private slots:
         QFETCH(bool, written);
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         QTemporaryDir out;
         const QString path = QDir(out.path()).filePath(u"клас.csv"_s);
         const QByteArray earlier = "an earlier export\r\n";
@@ -481,7 +496,7 @@ private slots:
     {
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         const auto document = journal.printout();
         QVERIFY(document->toPlainText().contains(QChar::ObjectReplacementCharacter)); // the chart
         QTextTable* table = nullptr;
@@ -520,9 +535,9 @@ private slots:
         writeReport(taras, u"Шевченко"_s, u"Тарас"_s, 7, at(15, 9, 5));
         TJournalWindow journal;
         journal.setAlwaysReread(reread);
-        journal.openFolder(folder.path());
-        QCOMPARE(journal.folderWatch().mode(),
-                 reread ? TFolderWatch::Mode::Rereading : TFolderWatch::Mode::Watching);
+        openAndRead(journal, folder.path());
+        QCOMPARE(journal.journalFolder().watch().mode(),
+                 reread ? TFolderWatch::Mode::Listing : TFolderWatch::Mode::Watching);
         QCOMPARE(shownPupils(journal), QStringList{u"Шевченко Тарас"_s});
 
         // Saved as the quiz saves: written aside, then renamed into place.
