@@ -55,6 +55,8 @@ void TFolderWatch::watch(const QStringList& folders, const QStringList& files, b
             if (file.exists() && file.isReadable())
                 return list(Reason::TooManyFiles);
         }
+    if (listing || !sinceSweep.isValid())
+        sinceSweep.start(); // the folder was just read whole
     listing = false;
     why = Reason::None;
 }
@@ -79,21 +81,22 @@ void TFolderWatch::lookDone()
 {
     if (stopped)
         return;
-    if (listing)
-        poll.start(ListMs);
-    else if (!eachFile)
-        poll.start(SweepMs);
-    else
-        poll.stop();
+    poll.start(ListMs);
 }
 
+// Listed: the names every time, every file now and then. Watched: whether the folder is still there
+// (a folder renamed or unmounted tells no watcher), and every file now and then where there are too
+// many to watch each.
 void TFolderWatch::pollDue()
 {
-    const bool sweep = !listing || !sinceSweep.isValid() || sinceSweep.elapsed() >= SweepMs;
-    if (sweep && why != Reason::FolderMissing)
+    using Kind = TReportFolder::Kind;
+    const bool sweepDue = (listing || !eachFile) && why != Reason::FolderMissing &&
+                          (!sinceSweep.isValid() || sinceSweep.elapsed() >= SweepMs);
+    if (sweepDue) {
         sinceSweep.start();
-    emit look(sweep && why != Reason::FolderMissing ? TReportFolder::Kind::Sweep : TReportFolder::Kind::List,
-              {});
+        return emit look(Kind::Sweep, {});
+    }
+    emit look(listing ? Kind::List : Kind::Probe, {});
 }
 
 void TFolderWatch::noticed(const QString& file)

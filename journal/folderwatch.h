@@ -15,7 +15,8 @@
 // and a burst of changes (a file saved in steps: written under another name, then renamed) is told once,
 // after it. Where it reports none (a network share: a change made on another machine is never told), the
 // folder is listed every ListMs and every file looked at every SweepMs; so too when watching is refused
-// or when asked to. A look is asked for only once the one before is done: looks never overlap.
+// or when asked to. A watched folder is also asked every ListMs whether it is still there. A look is asked
+// for only once the one before is done: looks never overlap.
 class TFolderWatch : public QObject
 {
     Q_OBJECT

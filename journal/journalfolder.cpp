@@ -111,6 +111,7 @@ void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writte
     heartbeat = folder.heartbeat;
     heartbeat->store(TReportFolder::now());
     inProgress = true;
+    lookKind = kind;
     reading = kind == TReportFolder::Kind::Read;
     done = total = 0;
     QPromise<TReportFolder::Changes> promise;
@@ -175,12 +176,13 @@ void TJournalFolder::lookDone(const TReportFolder::Changes& last)
             outOfReach = QDateTime::currentDateTime();
         setReachable(false);
         watcher.waitForFolder();
-    } else {
+    } else if (lookKind != TReportFolder::Kind::Probe) {
         outOfReach = {};
         setReachable(true);
         watcher.watch(last.folders, QStringList(regularFiles.cbegin(), regularFiles.cend()),
                       last.reportsChanges);
     }
+    const TReportFolder::Kind kind = lookKind;
     if (pending) {
         pending = false;
         start(pendingKind, std::exchange(pendingWrittenTo, {}));
@@ -188,6 +190,7 @@ void TJournalFolder::lookDone(const TReportFolder::Changes& last)
         watcher.lookDone();
     }
     emit stateChanged();
+    emit looked(kind);
 }
 
 void TJournalFolder::checkAnswering()

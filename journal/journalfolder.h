@@ -64,6 +64,8 @@ signals:
     void readProgress(int done, int total);
     // The folder was read, went out of reach or came back, or is watched otherwise.
     void stateChanged();
+    // A look at the folder is done and its changes are in the models.
+    void looked(TReportFolder::Kind kind);
 
 private:
     void look(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
@@ -96,6 +98,7 @@ private:
     TReportFolder::Kind pendingKind = TReportFolder::Kind::List;
     QSet<QString> pendingWrittenTo;
 
+    TReportFolder::Kind lookKind = TReportFolder::Kind::Read;
     QString folderProblem;
     QDateTime outOfReach;
 };

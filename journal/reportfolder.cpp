@@ -65,6 +65,13 @@ public:
     void run()
     {
         beat();
+        if (folder.kind == TReportFolder::Kind::Probe) {
+            struct stat status {
+            };
+            if (stat(QFile::encodeName(folder.root).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+                changes.problem = errno == EACCES ? u"немає дозволу читати папку"_s : u"папки немає"_s;
+            return handOver(true);
+        }
         if (!list(folder.root, QString(), true)) {
             changes.problem = problem;
             return handOver(true);

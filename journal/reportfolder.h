@@ -49,7 +49,7 @@ struct TFolderFile {
 class TReportFolder
 {
 public:
-    enum class Kind { Read, List, Sweep };
+    enum class Kind { Probe, List, Sweep, Read };
 
     // What a look found, handed over in batches as it goes. The last batch also tells what the look
     // found of the folder itself.
