@@ -3,8 +3,10 @@
 reader reads it, and waits until its rows are the expected ones. Started by journal-road with the
 journal's process id.
 
-A row is given as its cells joined by "|", in the order of --columns. The wait polls the tree with a
-generous ceiling; on failure the rows last read are printed."""
+A row is given as its cells joined by "|", in the order of --columns; --count waits for a number of
+rows instead, --text for a label that holds the text. The wait polls the tree with a generous ceiling;
+on failure the rows last read are printed. Each poll is a round trip to the journal's window thread:
+--longest-ms fails the wait when one took longer (the window did not answer meanwhile)."""
 
 import argparse
 import sys
@@ -45,6 +47,15 @@ def find_table(acc, name):
     return None
 
 
+def has_text(acc, text):
+    for child in children(acc):
+        if child.getRoleName() == "label" and text in (child.name or ""):
+            return True
+        if child.getRoleName() != "table" and has_text(child, text):
+            return True
+    return False
+
+
 def rows_of(table, columns):
     cells = table.queryTable()
     return [
@@ -59,6 +70,9 @@ def main():
     parser.add_argument("--table", default="Звіти учнів")
     parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
     parser.add_argument("--row", action="append", default=[], help="an expected row")
+    parser.add_argument("--count", type=int, help="the number of rows expected, instead of --row")
+    parser.add_argument("--text", help="a label's text expected, instead of rows")
+    parser.add_argument("--longest-ms", type=float, help="the longest a round trip may take")
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
     columns = [int(c) for c in args.columns.split(",")]
@@ -67,6 +81,7 @@ def main():
     deadline = time.monotonic() + args.timeout
     seen = None
     app = None
+    longest = 0
     while True:
         try:
             if app is None:
@@ -74,17 +89,39 @@ def main():
                 if app is not None:
                     # Read the tree fresh each time: the rows change under us.
                     app.set_cache_mask(Atspi.Cache.NONE)
-            table = find_table(app, args.table) if app is not None else None
-            if table is not None:
-                seen = rows_of(table, columns)
-                if sorted(seen) == expected:
-                    log(f"process {args.pid}: {len(seen)} rows as expected")
+            if app is not None:
+                asked = time.monotonic()
+                app.get_child_count()
+                longest = max(longest, (time.monotonic() - asked) * 1000)
+                if args.longest_ms is not None and longest > args.longest_ms:
+                    log(f"process {args.pid} took {longest:.0f} ms to answer")
+                    return 1
+            if args.text is not None:
+                if app is not None and has_text(app, args.text):
+                    log(f'process {args.pid} shows "{args.text}"; longest round trip {longest:.0f} ms')
                     return 0
+                table = None
+            else:
+                table = find_table(app, args.table) if app is not None else None
+            if table is not None:
+                if args.count is not None:
+                    count = table.queryTable().nRows
+                    seen = [f"{count} rows"]
+                    if count == args.count:
+                        log(f"process {args.pid}: {count} rows as expected; longest round trip {longest:.0f} ms")
+                        return 0
+                else:
+                    seen = rows_of(table, columns)
+                    if sorted(seen) == expected:
+                        log(f"process {args.pid}: {len(seen)} rows as expected")
+                        return 0
         except (GLib.Error, NotImplementedError):
             pass
         if time.monotonic() > deadline:
             if app is None:
                 log(f"no application with process id {args.pid} on the bus")
+            elif args.text is not None:
+                log(f'process {args.pid} shows no "{args.text}"')
             elif seen is None:
                 log(f'no table "{args.table}" in process {args.pid}')
             else:

@@ -23,7 +23,7 @@ class SlowFolder(Operations):
         self.hold = hold
 
     def __call__(self, op, path, *args):
-        while self.hold and os.path.exists(self.hold):
+        while op not in ("init", "destroy") and self.hold and os.path.exists(self.hold):
             time.sleep(0.05)
         if self.delay:
             time.sleep(self.delay)
