@@ -4,6 +4,7 @@
 # shellcheck shell=bash
 
 SLOWSHARE_MOUNTS=()
+SLOWSHARE_PIDS=()
 
 # Skips the test (77) when FUSE cannot be mounted here (no /dev/fuse, no fusepy, not allowed).
 slowshare_need()
@@ -24,7 +25,7 @@ slowshare_mount()
     shift 2
     mkdir -p "$mountpoint"
     /usr/bin/python3 "$E2E_DIR/slowfs.py" "$source" "$mountpoint" "$@" 2>>"$E2E_APP_LOG" &
-    E2E_HELPER_PIDS+=($!)
+    SLOWSHARE_PIDS+=($!)
     SLOWSHARE_MOUNTS+=("$mountpoint")
     if ! e2e_poll 10 slowshare_mounted "$mountpoint"; then
         e2e_log "skipped: FUSE cannot be mounted here"
@@ -32,11 +33,13 @@ slowshare_mount()
     fi
 }
 
-# Unmounts what was mounted, whatever it holds; called on the way out.
+# Unmounts what was mounted, whatever it holds; called on the way out, before e2e_end. The servers are
+# killed first: that fails every call they hold, so a program waiting on one can end.
 slowshare_end()
 {
-    local status=$? mountpoint
-    for mountpoint in "${SLOWSHARE_MOUNTS[@]}"; do umount -l "$mountpoint" 2>/dev/null; done
+    local status=$? pid mountpoint
+    for pid in "${SLOWSHARE_PIDS[@]}"; do kill -KILL "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true; done
+    for mountpoint in "${SLOWSHARE_MOUNTS[@]}"; do umount -l "$mountpoint" 2>/dev/null || true; done
     return "$status"
 }
 
