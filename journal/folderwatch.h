@@ -26,8 +26,8 @@ public:
     enum class Reason { None, NetworkShare, Asked, TooManyFiles, FolderMissing };
 
     // A change is told once no other follows within SettleMs, or MostSettleMs after the first.
-    static constexpr int SettleMs = 100;
-    static constexpr int MostSettleMs = 400;
+    static constexpr int SettleMs = 250;
+    static constexpr int MostSettleMs = 500;
     // Listing the names costs one call per folder: new, renamed and removed reports show this soon.
     static constexpr int ListMs = 1000;
     // Looking at every file costs a call per file: a report changed in place, where no event tells of

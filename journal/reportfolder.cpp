@@ -15,6 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// What is kept of a report's texts: a name longer than a window could show, or a date line of the
+// file's whole length, is cut here, so that a folder of the largest files costs what its rows show.
+constexpr qsizetype MostNameChars = 200;
+constexpr qsizetype MostMomentChars = 40;
+
+void cut(QString& text, qsizetype most)
+{
+    if (text.size() > most)
+        text = text.first(most) + u'…';
+}
+
 // A batch is handed over when it is this old, so that the first rows show soon and the window is not
 // flooded with one-row batches.
 constexpr int BatchMs = 50;
@@ -60,6 +71,7 @@ public:
         : folder(folder), promise(promise)
     {
         batchAge.start();
+        seen.reserve(folder.known.size());
     }
 
     void run()
@@ -130,20 +142,23 @@ private:
             // Hidden files are an editor's or a half-saved file's, never a pupil's report.
             if (entry->d_name[0] == '.')
                 continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            QString file = path + u'/' + name;
+            // Where the listing does not tell a folder from a file (FUSE, some network file systems),
+            // only a name not known as a file is looked at, and only when subfolders are read: a
+            // file is looked at when it is read anyway.
             bool isFolder = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_UNKNOWN) {
+            if (entry->d_type == DT_UNKNOWN && folder.recursive && !folder.known.contains(file)) {
                 struct stat own {
                 };
                 isFolder = fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(own.st_mode);
             }
-            const QString name = QFile::decodeName(entry->d_name);
             // A link to a folder is not followed: it could lead back up and round.
             if (isFolder) {
                 if (folder.recursive)
                     subfolders << name;
                 continue;
             }
-            QString file = path + u'/' + name;
             if (folder.kind == TReportFolder::Kind::List && !folder.writtenTo.contains(file)) {
                 const auto old = folder.known.constFind(file);
                 if (old != folder.known.cend() && old->listedInode == entry->d_ino) {
@@ -182,6 +197,11 @@ private:
         file.regular = followed && S_ISREG(status.st_mode);
         file.modifiedMs = nanoseconds(status.st_mtim) / 1'000'000;
         Report::TReadResult read = Report::read(entry.path);
+        if (read.report) {
+            cut(read.report->pupil, MostNameChars);
+            cut(read.report->date, MostMomentChars);
+            cut(read.report->time, MostMomentChars);
+        }
         file.report = std::move(read.report);
         file.reason = std::move(read.reason);
         changes.added << std::move(file);

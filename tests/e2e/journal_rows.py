@@ -73,6 +73,9 @@ def main():
     parser.add_argument("--count", type=int, help="the number of rows expected, instead of --row")
     parser.add_argument("--text", help="a label's text expected, instead of rows")
     parser.add_argument("--longest-ms", type=float, help="the longest a round trip may take")
+    parser.add_argument("--at-least", action="store_true", help="--count is the least number of rows")
+    parser.add_argument("--every", type=float, default=0.2, help="seconds between polls")
+    parser.add_argument("--watch", type=float, help="only time round trips for this many seconds")
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
     columns = [int(c) for c in args.columns.split(",")]
@@ -96,7 +99,12 @@ def main():
                 if args.longest_ms is not None and longest > args.longest_ms:
                     log(f"process {args.pid} took {longest:.0f} ms to answer")
                     return 1
-            if args.text is not None:
+            if args.watch is not None:
+                if time.monotonic() - (deadline - args.timeout) >= args.watch:
+                    print(f"longest_ms={longest:.0f}")
+                    return 0
+                table = None
+            elif args.text is not None:
                 if app is not None and has_text(app, args.text):
                     log(f'process {args.pid} shows "{args.text}"; longest round trip {longest:.0f} ms')
                     return 0
@@ -107,7 +115,7 @@ def main():
                 if args.count is not None:
                     count = table.queryTable().nRows
                     seen = [f"{count} rows"]
-                    if count == args.count:
+                    if count == args.count or (args.at_least and count >= args.count):
                         log(f"process {args.pid}: {count} rows as expected; longest round trip {longest:.0f} ms")
                         return 0
                 else:
@@ -127,7 +135,7 @@ def main():
             else:
                 log(f"process {args.pid} shows rows {seen}, expected {expected}")
             return 1
-        time.sleep(0.2)
+        time.sleep(args.every)
 
 
 if __name__ == "__main__":
