@@ -4,26 +4,30 @@
 #include "Login.h"
 #include "Main.h"
 #include "accessibility.h"
+#include "application.h"
 #include "classfolder.h"
 #include "clock.h"
 #include "controls.h"
 #include "correctanswers.h"
+#include "dialogs.h"
 #include "fonts.h"
 #include "gauge.h"
 #include "guard.h"
 #include "layout.h"
 #include "palette.h"
 #include "questionbank.h"
+#include "quizerror.h"
 #include "report.h"
 #include "result.h"
 #include "spoken.h"
-#include "texts.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -147,32 +151,89 @@ void Tsucc::showResult(int score)
     for (QLabel* label : {Label5, Label6, Label8})
         label->adjustSize();
     Accessibility::announceWhenActive(this, Spoken::result(result));
+
+    // Once for each attempt, when its results show.
+    autosaveDue = ClassFolder::autosave();
 }
 
-// The name chosen last time; with a class folder set, each pupil's first report is offered there under
-// the pupil's name instead, so that pupils taking turns at one machine do not overwrite each other.
-QString Tsucc::offeredReportName() const
+// The class folder the reports go to; empty when none is set, or when it is out of reach, which the
+// pupil is then told. Without it the dialog behaves as it always did.
+QString Tsucc::reachableClassFolder() const
 {
-    const QString pupil = Texts::pupil(logi->Edit1->text(), logi->Edit2->text());
-    if (!lastChosenName.isEmpty() && pupil == lastChosenPupil)
-        return lastChosenName;
     const QString folder = ClassFolder::path();
     if (folder.isEmpty())
-        return lastChosenName;
-    return ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text());
+        return {};
+    if (const QString problem = ClassFolder::outOfReach(folder); !problem.isEmpty()) {
+        Dialogs::error(problem);
+        return {};
+    }
+    return folder;
 }
 
+// In the class folder each save is offered a name of its own, and a report there is replaced only when
+// the pupil says so, also one saved under the offered name from another machine while the dialog was
+// open; elsewhere the dialog offers the name chosen last time and asks nothing.
 void Tsucc::saveReport()
 {
-    const QString chosen = SaveDialog1(offeredReportName());
-    if (chosen.isEmpty())
-        return;
-    lastChosenName = chosen;
-    lastChosenPupil = Texts::pupil(logi->Edit1->text(), logi->Edit2->text());
+    const QString folder = reachableClassFolder();
+    for (;;) {
+        const QString chosen = SaveDialog1(
+            folder.isEmpty() ? lastChosenName
+                             : ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text()));
+        if (chosen.isEmpty())
+            return;
+        lastChosenName = chosen;
+        if (folder.isEmpty()) {
+            writeReport(chosen, Replacing::Allowed);
+            return;
+        }
+        if (writeReport(chosen, Replacing::Never))
+            return;
+        if (askToReplace(chosen)) {
+            writeReport(chosen, Replacing::Allowed);
+            return;
+        }
+    }
+}
+
+bool Tsucc::askToReplace(const QString& chosen) const
+{
+    const QString file = QFileInfo(Report::fileName(chosen)).fileName();
+    return Dialogs::askYesNo(u"Звіт «%1» уже є. Замінити його?"_s.arg(file), TApplication::title());
+}
+
+// False when the name was taken and replacing it not allowed; then nothing is written.
+bool Tsucc::writeReport(const QString& chosen, Replacing replacing) const
+{
     const TClockTexts now = TClockPatterns::fromLocale(QLocale::system()).now();
-    const TReportFields fields{logi->Edit1->text(), logi->Edit2->text(), Label5->text(),
-                               Label6->text(),      now.date,            now.time};
-    Report::write(Report::fileName(chosen), Report::compose(fields));
+    const TReportFields fields{
+        logi->Edit1->text(), logi->Edit2->text(), Label5->text(), Label6->text(), now.date, now.time};
+    const QByteArray bytes = Report::compose(fields);
+    if (replacing == Replacing::Never)
+        return Report::writeNew(Report::fileName(chosen), bytes);
+    Report::write(Report::fileName(chosen), bytes);
+    return true;
+}
+
+// Into the class folder under a name of its own, with no dialog; a failure is shown in the error box
+// and leaves the window as it is, so the pupil can still save by hand. A name another machine takes
+// first is passed by for the next one free.
+void Tsucc::autosaveReport()
+{
+    const QString folder = ClassFolder::path();
+    if (folder.isEmpty())
+        return;
+    if (const QString problem = ClassFolder::outOfReach(folder); !problem.isEmpty())
+        throw TQuizError(problem);
+    // Each name found taken is seen by the next offer; the bound only guards against a folder that
+    // says a name is taken and then does not list it.
+    QString name;
+    for (int tries = 0; tries < 100; ++tries) {
+        name = ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text());
+        if (writeReport(name, Replacing::Never))
+            return;
+    }
+    throw TQuizError(u"Cannot create file "_s + Report::fileName(name));
 }
 
 void Tsucc::BitBtn1Click()
@@ -201,6 +262,11 @@ void Tsucc::BitBtn3Click()
 void Tsucc::FormShow()
 {
     Memo1->setPlainText(correctAnswersList().join(u'\n'));
+    if (autosaveDue) {
+        autosaveDue = false;
+        // Once the window is up, so that an error box stands over it.
+        QTimer::singleShot(0, this, handler(this, &Tsucc::autosaveReport));
+    }
 }
 
 void Tsucc::FormClose()

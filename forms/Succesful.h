@@ -42,12 +42,13 @@ public:
 
     int detailsShown = 0;
 
-    // Asks where to save the report, starting from the name offered (the one chosen last time, or the
-    // pupil's name in the class folder); empty when cancelled.
+    // Asks where to save the report, starting from the name offered (the one chosen last time, or a
+    // fresh name in the class folder); empty when cancelled.
     std::function<QString(const QString& offeredName)> SaveDialog1;
 
     void showResult(int score);
     void saveReport();
+    void autosaveReport();
 
     void FormCreate();
     void BitBtn1Click();
@@ -64,10 +65,13 @@ protected:
     void FormClose() override;
 
 private:
-    QString offeredReportName() const;
+    QString reachableClassFolder() const;
+    bool askToReplace(const QString& chosen) const;
+    enum class Replacing { Allowed, Never };
+    bool writeReport(const QString& chosen, Replacing replacing) const;
 
     QString lastChosenName;
-    QString lastChosenPupil; // whose report it was
+    bool autosaveDue = false;
 };
 
 extern Tsucc* succ;

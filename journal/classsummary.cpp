@@ -16,7 +16,7 @@ TClassSummary TClassSummary::of(const QAbstractItemModel& rows)
     int sum = 0;
     for (int row = 0; row < s.reports; ++row) {
         const QModelIndex index = rows.index(row, TReportTable::Pupil);
-        if (!index.data(TReportTable::NewestRole).toBool())
+        if (!index.data(TReportTable::CountedRole).toBool())
             continue;
         const int grade = index.data(TReportTable::GradeRole).toInt();
         if (grade < 0 || grade > TQuestionBank::Size)

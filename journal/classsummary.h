@@ -9,7 +9,8 @@
 
 class QAbstractItemModel;
 
-// The class at a glance, over the rows shown: each pupil counted once, by the newest report.
+// The class at a glance, over the rows shown: each pupil counted once, by the report that counts
+// (TReportTable::CountedRole).
 struct TClassSummary {
     int reports = 0;
     int pupils = 0;

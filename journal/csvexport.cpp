@@ -3,47 +3,112 @@
 
 #include "reporttable.h"
 
+#include <QAbstractProxyModel>
+#include <QLocale>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QString field(const QString& text)
+QString field(const QString& text, QChar separator)
 {
-    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
+    if (!text.contains(separator) && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
         return text;
     QString quoted = text;
     quoted.replace(u'"', u"\"\""_s);
     return u'"' + quoted + u'"';
 }
 
-// A name a pupil typed is text: a leading = + - or @ would make a spreadsheet run it as a formula.
-QString typedText(const QString& text)
+// A number stays a number; any text may be a pupil's, so it is kept from running as a formula.
+QString cell(const QVariant& value)
 {
-    const QStringView formulaStarts = u"=+-@";
-    return !text.isEmpty() && formulaStarts.contains(text.front()) ? u'\'' + text : text;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toString();
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    return startsAFormula(text) ? u'\'' + text : text;
 }
 
 } // namespace
 
-QByteArray csvOf(const QAbstractItemModel& rows)
+QList<int> exportedColumns(const QAbstractItemModel& rows)
 {
-    QStringList lines;
-    QStringList header;
+    QList<int> columns;
+    const QAbstractItemModel* source = &rows;
+    while (const auto* view = qobject_cast<const QAbstractProxyModel*>(source))
+        source = view->sourceModel();
+    if (!source->inherits("TReportTable")) { // another model's columns, as they stand
+        for (int column = 0; column < rows.columnCount(); ++column)
+            columns << column;
+        return columns;
+    }
+    for (int row = 0; row < rows.rowCount() && columns.isEmpty(); ++row)
+        if (!rows.index(row, TReportTable::Class).data().toString().isEmpty())
+            columns << TReportTable::Class;
     for (int column = 0; column < TReportTable::ColumnCount; ++column)
-        header << field(rows.headerData(column, Qt::Horizontal).toString());
-    lines << header.join(u',');
+        if (column != TReportTable::Class)
+            columns << column;
+    return columns;
+}
+
+bool startsAFormula(const QString& text)
+{
+    const QStringView formulaStarts = u"=+-@\t\r\n";
+    return !text.isEmpty() && formulaStarts.contains(text.front());
+}
+
+QChar csvSeparatorFor(const QLocale& locale)
+{
+    return locale.decimalPoint() == u","_s ? u';' : u',';
+}
+
+namespace {
+
+enum class Rows { All, Counted };
+
+// One row per pupil adds how many reports the pupil has.
+QByteArray csvOf(const QAbstractItemModel& rows, QChar separator, Rows which)
+{
+    const QList<int> columns = exportedColumns(rows);
+    QStringList lines;
+    QStringList cells;
+    for (const int column : columns)
+        cells << field(cell(rows.headerData(column, Qt::Horizontal)), separator);
+    if (which == Rows::Counted)
+        cells << u"Звітів"_s;
+    lines << cells.join(separator);
     for (int row = 0; row < rows.rowCount(); ++row) {
-        const auto text = [&](int column) { return rows.index(row, column).data().toString(); };
-        lines << QStringList{field(typedText(text(TReportTable::Pupil))),
-                             text(TReportTable::Correct),
-                             text(TReportTable::Wrong),
-                             rows.index(row, 0).data(TReportTable::GradeRole).toString(),
-                             field(text(TReportTable::Date)),
-                             field(text(TReportTable::Time)),
-                             field(typedText(text(TReportTable::File)))}
-                     .join(u',');
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        if (which == Rows::Counted && !pupil.data(TReportTable::CountedRole).toBool())
+            continue;
+        cells.clear();
+        for (const int column : columns) {
+            const QModelIndex index = rows.index(row, column);
+            const QVariant exported = index.data(TReportTable::ExportRole);
+            cells << field(cell(exported.isValid() ? exported : index.data()), separator);
+        }
+        if (which == Rows::Counted)
+            cells << cell(pupil.data(TReportTable::PupilsReportsRole));
+        lines << cells.join(separator);
     }
     return "\xEF\xBB\xBF" + lines.join(u"\r\n"_s).toUtf8() + "\r\n";
+}
+
+} // namespace
+
+QByteArray csvOf(const QAbstractItemModel& rows, QChar separator)
+{
+    return csvOf(rows, separator, Rows::All);
+}
+
+QByteArray pupilsCsvOf(const QAbstractItemModel& rows, QChar separator)
+{
+    return csvOf(rows, separator, Rows::Counted);
 }

@@ -2,10 +2,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QChar>
+#include <QList>
 
 class QAbstractItemModel;
+class QLocale;
 
 // The rows as a spreadsheet opens them: UTF-8 with a byte-order mark (so that Excel, too, takes the
-// Cyrillic for what it is), a header row, fields quoted as RFC 4180 says, lines ended by CR LF. The
-// grade is its number, for sums and means.
-QByteArray csvOf(const QAbstractItemModel& rows);
+// Cyrillic for what it is), a header row, the columns exportedColumns gives (with reports
+// in classes, subfolders, the class first), fields quoted as RFC 4180 says, lines ended by CR LF. A cell
+// holds the model's TReportTable::ExportRole where it has one (the grade is its number, for sums and
+// means), else what the cell shows. A text that a spreadsheet would take for a formula gets a leading
+// apostrophe.
+QByteArray csvOf(const QAbstractItemModel& rows, QChar separator);
+
+// The columns an export of these rows (of TReportTable, or a view on it) shows, in order: the class first
+// where any row has one (the journal reads subfolders), then the others. Rows of another model are
+// shown with all their columns as they stand.
+QList<int> exportedColumns(const QAbstractItemModel& rows);
+
+// The same with one row per pupil, the report that counts (TReportTable::CountedRole), and the number of
+// the pupil's reports last.
+QByteArray pupilsCsvOf(const QAbstractItemModel& rows, QChar separator);
+
+// What a spreadsheet under the locale's regional settings splits a CSV line at: ";" where numbers are
+// written with a decimal comma (a "," would split them), "," elsewhere.
+QChar csvSeparatorFor(const QLocale& locale);
+
+// The start of a text that a spreadsheet would run as a formula.
+bool startsAFormula(const QString& text);

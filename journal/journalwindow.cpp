@@ -4,14 +4,18 @@
 #include "classsummary.h"
 #include "csvexport.h"
 #include "gradechart.h"
+#include "handin.h"
 #include "journalfolder.h"
+#include "printing.h"
 #include "printout.h"
 #include "quizerror.h"
 #include "report.h"
+#include "reportorder.h"
 #include "reporttable.h"
 #include "unreadfiles.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
@@ -22,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -35,11 +40,11 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTextDocument>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -68,10 +73,55 @@ QString withSuffix(const QString& name, const QString& suffix)
     return name.isEmpty() || name.endsWith(u'.' + suffix, Qt::CaseInsensitive) ? name : name + u'.' + suffix;
 }
 
+// The name chosen in a save dialog that adds `suffix` to a name without one and asks before replacing
+// a file. A name with a dot of its own ("7.Б") gets no suffix from the dialog, so it is added here, and
+// the question asked here; empty when the teacher went back.
+QString chosenName(QFileDialog& dialog, const QString& suffix)
+{
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString chosen = dialog.selectedFiles().constFirst();
+    const QString name = withSuffix(chosen, suffix);
+    if (name != chosen && QFileInfo::exists(name) &&
+        QMessageBox::question(dialog.parentWidget(), dialog.windowTitle(),
+                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) !=
+            QMessageBox::Yes)
+        return {};
+    return name;
+}
+
+// Asks where to save the CSV, offering the folder's name in the documents folder and both separators
+// (the file may be opened where the regional settings differ), the locale's first, and saves it there.
+void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
+             const std::function<QByteArray(QChar separator)>& bytes)
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString offered = QDir(documents).filePath(QFileInfo(folder).fileName() + u".csv"_s);
+    const QString semicolon = u"CSV, крапка з комою (*.csv)"_s;
+    const QString comma = u"CSV, кома (*.csv)"_s;
+    QFileDialog dialog(parent, caption);
+    dialog.setNameFilters({semicolon, comma});
+    dialog.selectNameFilter(csvSeparatorFor(QLocale()) == u';' ? semicolon : comma);
+    dialog.setDirectory(QFileInfo(offered).path());
+    dialog.selectFile(offered);
+    const QString name = chosenName(dialog, u"csv"_s);
+    if (name.isEmpty())
+        return;
+    try {
+        // Whole, or the earlier file stays as it was.
+        Report::write(name, bytes(dialog.selectedNameFilter() == semicolon ? u';' : u','));
+    } catch (const TQuizError&) {
+        QMessageBox::warning(parent, title(),
+                             u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
+    }
+}
+
 } // namespace
 
 TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), journal(new TJournalFolder(this)), shown(new QSortFilterProxyModel(this)),
+    : QMainWindow(parent), journal(new TJournalFolder(this)), shown(new TReportOrder(this)),
       unreadShown(new QSortFilterProxyModel(this))
 {
     setWindowTitle(title());
@@ -126,7 +176,6 @@ QLayout* TJournalWindow::createFilterRow(QWidget* parent)
 QWidget* TJournalWindow::createTable(QWidget* parent)
 {
     shown->setSourceModel(&journal->reports());
-    shown->setSortRole(TReportTable::SortRole);
     shown->setFilterRole(TReportTable::FilterRole);
     shown->setFilterKeyColumn(TReportTable::Pupil);
     shown->setDynamicSortFilter(true);
@@ -144,6 +193,7 @@ QWidget* TJournalWindow::createTable(QWidget* parent)
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setResizeContentsPrecision(200);
+    view->horizontalHeader()->moveSection(TReportTable::Class, 0); // the class before its pupils
     return view;
 }
 
@@ -155,7 +205,7 @@ QWidget* TJournalWindow::createSide(QWidget* parent)
     summary = new QLabel(side);
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* chartTitle = new QLabel(u"Учнів за оцінкою (найновіший звіт кожного):"_s, side);
+    chartTitle = new QLabel(side);
     chartTitle->setWordWrap(true);
     gradeChart = new TGradeChart(side);
     sideLayout->addWidget(summary);
@@ -271,10 +321,14 @@ void TJournalWindow::createActions()
     file->addSeparator();
     QAction* csv = file->addAction(u"&Експорт у CSV…"_s, this, &TJournalWindow::exportCsv);
     csv->setShortcut(Qt::CTRL | Qt::Key_E);
+    QAction* pupilsCsv =
+        file->addAction(u"Експорт у CSV: &рядок на учня…"_s, this, &TJournalWindow::exportPupilsCsv);
+    pupilsCsv->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
     QAction* print = file->addAction(u"&Друк…"_s, this, &TJournalWindow::print);
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
+    file->addAction(u"Відо&мість результатів…"_s, this, [this] { printHandIn(this, *shown, folder()); });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -286,6 +340,41 @@ void TJournalWindow::createActions()
         filter->selectAll();
     });
     addAction(findPupil);
+    createViewMenu();
+}
+
+// Which report of a pupil counts: marked in the table, and the only one in the summary, the chart and the
+// per-pupil export.
+void TJournalWindow::createViewMenu()
+{
+    using Counting = TReportTable::Counting;
+    QMenu* menu = menuBar()->addMenu(u"В&игляд"_s);
+    auto* group = new QActionGroup(this);
+    group->setObjectName(u"counting"_s);
+    for (const auto& [counting, text] : {std::pair{Counting::Last, u"Зараховувати &останній звіт учня"_s},
+                                         std::pair{Counting::First, u"Зараховувати &перший звіт учня"_s},
+                                         std::pair{Counting::Best, u"Зараховувати &найкращий звіт учня"_s}}) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setData(int(counting));
+        action->setActionGroup(group);
+        connect(action, &QAction::triggered, this, [this, counting] { setCounting(counting); });
+    }
+    setCounting(TReportTable::countingNamed(Settings().value(u"counting"_s).toString()));
+}
+
+void TJournalWindow::setCounting(TReportTable::Counting counting)
+{
+    Settings().setValue(u"counting"_s, TReportTable::settingName(counting));
+    journal->reports().setCounting(counting);
+    chartTitle->setText(u"Учнів за оцінкою (%1 звіт кожного):"_s.arg(TReportTable::countingWord(counting)));
+    for (QAction* action : findChild<QActionGroup*>(u"counting"_s)->actions())
+        action->setChecked(action->data().toInt() == int(counting));
+}
+
+TReportTable::Counting TJournalWindow::counting() const
+{
+    return journal->reports().counting();
 }
 
 void TJournalWindow::setWithSubfolders(bool with)
@@ -311,6 +400,7 @@ void TJournalWindow::openFolder(const QString& path)
     journal->open(absolute, subfolders->isChecked());
     folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
+    view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
     setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
     showState();
 }
@@ -344,12 +434,17 @@ void TJournalWindow::showProgress(int done, int total)
     progress->setVisible(journal->isReading());
 }
 
-QByteArray TJournalWindow::csv() const
+QByteArray TJournalWindow::csv(QChar separator) const
 {
-    return csvOf(*shown);
+    return csvOf(*shown, separator);
 }
 
-std::unique_ptr<QTextDocument> TJournalWindow::printout() const
+QByteArray TJournalWindow::pupilsCsv(QChar separator) const
+{
+    return pupilsCsvOf(*shown, separator);
+}
+
+TPrintout TJournalWindow::printout() const
 {
     return ::printout(QDir::toNativeSeparators(folder()), *shown, TClassSummary::of(*shown));
 }
@@ -366,17 +461,13 @@ void TJournalWindow::chooseFolder()
 
 void TJournalWindow::exportCsv()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".csv"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(this, u"Експорт у CSV"_s, offered, u"Таблиця CSV (*.csv)"_s), u"csv"_s);
-    if (name.isEmpty())
-        return;
-    try {
-        Report::write(name, csv()); // whole, or the earlier file stays as it was
-    } catch (const TQuizError&) {
-        QMessageBox::warning(this, title(), u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
-    }
+    saveCsv(this, u"Експорт у CSV"_s, folder(), [this](QChar separator) { return csv(separator); });
+}
+
+void TJournalWindow::exportPupilsCsv()
+{
+    saveCsv(this, u"Експорт у CSV: рядок на учня"_s, folder(),
+            [this](QChar separator) { return pupilsCsv(separator); });
 }
 
 void TJournalWindow::print()
@@ -385,22 +476,16 @@ void TJournalWindow::print()
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(u"Друк журналу"_s);
     if (dialog.exec() == QDialog::Accepted)
-        printout()->print(&printer);
+        ::print(printout(), printer, this);
 }
 
 void TJournalWindow::saveAsPdf()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".pdf"_s);
-    const QString name = withSuffix(
-        QFileDialog::getSaveFileName(this, u"Зберегти в PDF"_s, offered, u"Документ PDF (*.pdf)"_s),
-        u"pdf"_s);
-    if (name.isEmpty())
-        return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(name);
-    printout()->print(&printer);
+    const QString name = askPdfName(this, offered);
+    if (!name.isEmpty())
+        savePdf(printout(), name, this);
 }
 
 void TJournalWindow::closeEvent(QCloseEvent* event)

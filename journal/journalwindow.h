@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "printout.h"
+#include "reportorder.h"
+#include "reporttable.h"
+
 #include <QMainWindow>
 #include <QTimer>
 
@@ -16,7 +20,6 @@ class QSplitter;
 class QProgressBar;
 class QSortFilterProxyModel;
 class QTableView;
-class QTextDocument;
 class QTreeView;
 class TGradeChart;
 class TJournalFolder;
@@ -43,10 +46,15 @@ public:
     void setWithSubfolders(bool with);
     void setAlwaysReread(bool always);
 
+    // Which report of a pupil counts (Вигляд menu), remembered in the journal's settings.
+    void setCounting(TReportTable::Counting counting);
+    TReportTable::Counting counting() const;
+
     // The rows as shown (sorted and filtered), and what the exports make of them.
     const QSortFilterProxyModel& shownRows() const { return *shown; }
-    QByteArray csv() const;
-    std::unique_ptr<QTextDocument> printout() const;
+    QByteArray csv(QChar separator = u',') const;
+    QByteArray pupilsCsv(QChar separator = u',') const; // one row per pupil
+    TPrintout printout() const;
 
     TJournalFolder& journalFolder() const { return *journal; }
     QTableView* table() const { return view; }
@@ -60,6 +68,7 @@ public:
 
     void chooseFolder();
     void exportCsv();
+    void exportPupilsCsv();
     void print();
     void saveAsPdf();
 
@@ -74,6 +83,7 @@ private:
     QWidget* createUnread(QWidget* parent);
     void createStatusBar();
     void createActions();
+    void createViewMenu();
     void connectFolder();
     void restoreLayout();
     void showUnreadCount();
@@ -82,7 +92,7 @@ private:
     void showProgress(int done, int total);
 
     TJournalFolder* journal;
-    QSortFilterProxyModel* shown;
+    TReportOrder* shown;
     QSortFilterProxyModel* unreadShown;
     QLabel* folderLabel;
     QPushButton* openButton;
@@ -90,6 +100,7 @@ private:
     QLineEdit* filter;
     QTableView* view;
     QLabel* summary;
+    QLabel* chartTitle;
     TGradeChart* gradeChart;
     QGroupBox* unreadBox;
     QTreeView* unread;

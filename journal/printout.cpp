@@ -1,95 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printout.h"
 
-#include "gradechart.h"
+#include "csvexport.h"
 #include "reporttable.h"
+#include "result.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDateTime>
+#include <QFont>
 #include <QLocale>
-#include <QPainter>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextTable>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-constexpr int ChartObject = QTextFormat::UserObject + 1;
-constexpr int CountsProperty = QTextFormat::UserProperty + 1;
-
-// Draws the chart where the document holds its placeholder character.
-class ChartInText : public QObject, public QTextObjectInterface
+TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const TClassSummary& summary)
 {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-
-public:
-    using QObject::QObject;
-
-    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override { return {520, 200}; }
-
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* document, int,
-                    const QTextFormat& format) override
-    {
-        const QVariantList list = format.property(CountsProperty).toList();
-        TGradeChart::Counts counts{};
-        for (int grade = 0; grade < int(counts.size()) && grade < list.size(); ++grade)
-            counts[grade] = list[grade].toInt();
-        TGradeChart::paint(*painter, rect, counts, document->defaultFont(), Qt::black);
-    }
-};
-
-} // namespace
-
-std::unique_ptr<QTextDocument> printout(const QString& folder, const QAbstractItemModel& rows,
-                                        const TClassSummary& summary)
-{
-    auto document = std::make_unique<QTextDocument>();
-    document->documentLayout()->registerHandler(ChartObject, new ChartInText(document.get()));
-    QTextCursor cursor(document.get());
-
-    QTextCharFormat heading;
-    heading.setFontPointSize(16);
-    heading.setFontWeight(QFont::Bold);
-    cursor.insertText(u"Журнал результатів"_s, heading);
-    cursor.insertBlock();
+    TPrintout p;
+    p.title = u"Журнал результатів"_s;
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
-    cursor.insertText(folder + u"\n"_s +
-                          ukrainian.toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + u"\n"_s +
-                          summary.text(),
-                      QTextCharFormat());
-    cursor.insertBlock();
-
-    QTextCharFormat chart;
-    chart.setObjectType(ChartObject);
-    QVariantList counts;
-    for (const int count : summary.pupilsPerGrade)
-        counts << count;
-    chart.setProperty(CountsProperty, counts);
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter), chart);
-    cursor.insertBlock();
-
-    QTextTableFormat tableFormat;
-    tableFormat.setHeaderRowCount(1);
-    tableFormat.setCellPadding(3);
-    tableFormat.setCellSpacing(0);
-    tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tableFormat.setBorderCollapse(true);
-    const int columns = TReportTable::ColumnCount;
-    QTextTable* table = cursor.insertTable(rows.rowCount() + 1, columns, tableFormat);
-    QTextCharFormat bold;
-    bold.setFontWeight(QFont::Bold);
-    for (int column = 0; column < columns; ++column)
-        table->cellAt(0, column).firstCursorPosition().insertText(
-            rows.headerData(column, Qt::Horizontal).toString(), bold);
-    for (int row = 0; row < rows.rowCount(); ++row)
-        for (int column = 0; column < columns; ++column)
-            table->cellAt(row + 1, column)
-                .firstCursorPosition()
-                .insertText(rows.index(row, column).data().toString());
-    return document;
+    p.lines = {folder, ukrainian.toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
+               summary.text()};
+    p.chartTitle = u"Учнів за оцінкою (зарахований звіт кожного):"_s;
+    p.counts = summary.pupilsPerGrade;
+    const QList<int> columns = exportedColumns(rows);
+    for (const int column : columns) {
+        p.header << rows.headerData(column, Qt::Horizontal).toString();
+        const bool number = column == TReportTable::Correct || column == TReportTable::Wrong;
+        p.alignments << (number ? Qt::AlignRight : Qt::AlignLeft);
+    }
+    p.yielding = int(columns.indexOf(TReportTable::File));
+    const int count = rows.rowCount();
+    p.rows.reserve(count);
+    for (int row = 0; row < count; ++row) {
+        TPrintout::Row r;
+        r.cells.reserve(columns.size());
+        for (const int column : columns)
+            r.cells << rows.index(row, column).data().toString();
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        r.bold = pupil.data(Qt::FontRole).value<QFont>().bold();
+        p.rows << std::move(r);
+    }
+    return p;
 }
 
-#include "printout.moc"
+TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle)
+{
+    TPrintout p;
+    p.title = u"Відомість результатів тесту"_s;
+    p.withChart = false;
+    p.header = {u"№"_s, u"Учень"_s, u"Оцінка"_s};
+    p.alignments = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
+    // Pupils of several classes (subfolders) are told apart by a column of the class.
+    QSet<QString> classes;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        classes.insert(rows.index(row, TReportTable::Class).data().toString());
+    const bool byClass = classes.size() > 1;
+    if (byClass) {
+        p.header.insert(1, rows.headerData(TReportTable::Class, Qt::Horizontal).toString());
+        p.alignments.insert(1, Qt::AlignLeft);
+    }
+    QDate first, last;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const QDate day = QDateTime::fromMSecsSinceEpoch(
+                              rows.index(row, TReportTable::Date).data(TReportTable::SortRole).toLongLong())
+                              .date();
+        first = first.isValid() ? std::min(first, day) : day;
+        last = last.isValid() ? std::max(last, day) : day;
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        if (!pupil.data(TReportTable::CountedRole).toBool())
+            continue;
+        QStringList cells{QString::number(p.rows.size() + 1), pupil.data().toString(),
+                          gradeText(pupil.data(TReportTable::GradeRole).toInt())};
+        if (byClass)
+            cells.insert(1, rows.index(row, TReportTable::Class).data().toString());
+        p.rows.append({cells, false});
+    }
+    const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
+    const auto date = [&](QDate day) { return ukrainian.toString(day, u"dd.MM.yyyy"_s); };
+    const QString dates = !first.isValid() ? u"—"_s
+                          : first == last  ? date(first)
+                                           : date(first) + u" – "_s + date(last);
+    p.lines = {u"Клас: "_s + className, u"Тест: "_s + testTitle, u"Дата: "_s + dates,
+               TClassSummary::of(rows).text()};
+    p.closing = {u"Учитель ____________________________          Підпис ______________"_s};
+    return p;
+}

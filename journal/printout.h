@@ -2,16 +2,39 @@
 #pragma once
 
 #include "classsummary.h"
+#include "gradechart.h"
 
+#include <QList>
 #include <QString>
-
-#include <memory>
+#include <QStringList>
 
 class QAbstractItemModel;
-class QTextDocument;
 
-// The journal on paper or in a PDF: a heading with the folder, the class at a glance, the chart (drawn
-// by the same code as on screen, as vector shapes) and the table of the rows shown, its header repeated
-// on every page.
-std::unique_ptr<QTextDocument> printout(const QString& folder, const QAbstractItemModel& rows,
-                                        const TClassSummary& summary);
+// What the journal puts on paper, copied out of the rows shown: a heading with the folder, the class at
+// a glance, the chart and the table. A plain value, so the pages can be laid out and painted while the
+// window goes on changing its model.
+struct TPrintout {
+    struct Row {
+        QStringList cells;
+        bool bold = false; // the newest of a pupil's several reports, as in the window
+    };
+
+    QString title;
+    QStringList lines; // under the title
+    bool withChart = true;
+    QString chartTitle;
+    TGradeChart::Counts counts{};
+    QStringList header;
+    QList<Qt::Alignment> alignments; // of each column
+    int yielding = -1;               // the column that gives up width first, its text elided
+    QList<Row> rows;
+    QStringList closing; // under the table, kept together: a signature line
+};
+
+// The printout of the rows of TReportTable (or of a view on it) read from `folder`.
+TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const TClassSummary& summary);
+
+// The class's results to hand in: the class, the test, the date or the range of dates of the rows shown,
+// and one row per pupil with the grade that counts (TReportTable::CountedRole), in the order shown, with
+// the class where the rows are of several; a line for the teacher's signature.
+TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle);

@@ -6,6 +6,7 @@
 #include <QPromise>
 #include <QStorageInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -30,14 +31,18 @@ void cut(QString& text, qsizetype most)
 // flooded with one-row batches.
 constexpr int BatchMs = 50;
 
-qint64 nanoseconds(const timespec& t)
+// A file's time may be set to any second (touch -d 2300-01-01 or later): past some 30,000 years from
+// now it is held there, so that milliseconds cannot overflow.
+qint64 milliseconds(const timespec& t)
 {
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+    constexpr qint64 Far = qint64(1) << 40;
+    return std::clamp<qint64>(t.tv_sec, -Far, Far) * 1000 + t.tv_nsec / 1'000'000;
 }
 
 TFolderFile::Key keyOf(const struct stat& s)
 {
-    return {qint64(s.st_size), nanoseconds(s.st_mtim), nanoseconds(s.st_ctim), quint64(s.st_ino),
+    return {qint64(s.st_size),        qint64(s.st_mtim.tv_sec),  qint64(s.st_mtim.tv_nsec),
+            qint64(s.st_ctim.tv_sec), qint64(s.st_ctim.tv_nsec), quint64(s.st_ino),
             quint64(s.st_dev)};
 }
 
@@ -195,8 +200,9 @@ private:
         file.name = entry.name;
         file.key = key;
         file.regular = followed && S_ISREG(status.st_mode);
-        file.modifiedMs = nanoseconds(status.st_mtim) / 1'000'000;
-        Report::TReadResult read = Report::read(entry.path);
+        file.modifiedMs = milliseconds(status.st_mtim);
+        const auto byName = Report::notAReportByName(entry.name.section(u'/', -1));
+        Report::TReadResult read = byName ? Report::TReadResult{std::nullopt, *byName} : Report::read(entry.path);
         if (read.report) {
             cut(read.report->pupil, MostNameChars);
             cut(read.report->date, MostMomentChars);

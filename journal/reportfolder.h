@@ -22,7 +22,10 @@ struct TFolderFile {
     // What tells a changed file from an unchanged one without reading it.
     struct Key {
         qint64 size = -1;
+        // Seconds and nanoseconds apart: nanoseconds since the epoch overflow 64 bits after 2262.
+        qint64 modifiedS = 0;
         qint64 modifiedNs = 0;
+        qint64 changedS = 0;
         qint64 changedNs = 0;
         quint64 inode = 0;
         quint64 device = 0;

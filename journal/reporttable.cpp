@@ -1,32 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reporttable.h"
 
+#include "pupilname.h"
 #include "result.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QFont>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Letters in the order of the Ukrainian alphabet, which Unicode does not keep (є, і, ї, ґ stand apart).
-constexpr QStringView Alphabet = u"абвгґдеєжзиіїйклмнопрстуфхцчшщьюя";
-
-// A key whose plain order is the alphabet's: each Ukrainian letter becomes a private character in its
-// alphabet's order; the apostrophe is left out, as dictionaries leave it.
-QString alphabetKey(const QString& folded)
-{
-    QString key;
-    key.reserve(folded.size());
-    for (const QChar c : folded) {
-        if (c == u'’')
-            continue;
-        const qsizetype letter = Alphabet.indexOf(c);
-        key += letter >= 0 ? QChar(char16_t(0xE000 + letter)) : c;
-    }
-    return key;
-}
 
 // Time of day first, then the day: the time column sorts by the clock.
 qint64 timeOfDayKey(const QDateTime& moment)
@@ -46,13 +32,51 @@ TReportTable::TReportTable(QObject* parent) : QAbstractTableModel(parent)
 {
 }
 
+QString TReportTable::settingName(Counting counting)
+{
+    switch (counting) {
+    case Counting::First:
+        return u"first"_s;
+    case Counting::Best:
+        return u"best"_s;
+    case Counting::Last:
+        break;
+    }
+    return u"last"_s;
+}
+
+TReportTable::Counting TReportTable::countingNamed(const QString& name)
+{
+    for (const Counting counting : {Counting::First, Counting::Best})
+        if (name == settingName(counting))
+            return counting;
+    return Counting::Last;
+}
+
+QString TReportTable::countingWord(Counting counting)
+{
+    switch (counting) {
+    case Counting::First:
+        return u"перший"_s;
+    case Counting::Best:
+        return u"найкращий"_s;
+    case Counting::Last:
+        break;
+    }
+    return u"останній"_s;
+}
+
+void TReportTable::setCounting(Counting counting)
+{
+    if (counting == rule)
+        return;
+    rule = counting;
+    markCounted(true);
+}
+
 QString TReportTable::folded(const QString& text)
 {
-    QString f = text.simplified().toCaseFolded();
-    for (QChar& c : f)
-        if (c == u'\'' || c == u'ʼ' || c == u'`' || c == u'‘' || c == u'´')
-            c = u'’';
-    return f;
+    return TPupilName::fold(text);
 }
 
 TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
@@ -64,9 +88,15 @@ TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
     const QDateTime moment =
         row.report.moment.isValid() ? row.report.moment : QDateTime::fromMSecsSinceEpoch(file.modifiedMs);
     row.momentMs = moment.toMSecsSinceEpoch();
+    row.dateDoubtful = row.report.dateDoubtful;
     row.timeOfDayKey = timeOfDayKey(moment);
-    row.pupilKey = folded(row.report.pupil);
-    row.sortKey = alphabetKey(row.pupilKey);
+    const QString folder = QFileInfo(file.name).path();
+    row.className = folder == u"."_s ? QString() : folder;
+    const TPupilName name = TPupilName::of(row.report.pupil);
+    row.foldedPupil = name.key;
+    row.shownPupil = name.shown;
+    row.pupilWarning = name.warning;
+    row.pupilKey = folded(row.className) + u'\n' + row.foldedPupil;
     return row;
 }
 
@@ -81,7 +111,7 @@ void TReportTable::reset(const QList<TFolderFile>& files)
             rowOfPath.insert(file.path, int(rows.size()));
             rows << rowFor(file);
         }
-    markNewest(false);
+    markCounted(false);
     reachable = true;
     endResetModel();
 }
@@ -121,7 +151,7 @@ void TReportTable::apply(const TReportFolder::Changes& changes)
                 --*it;
         endRemoveRows();
     }
-    markNewest(true);
+    markCounted(true);
 }
 
 void TReportTable::setReachable(bool now)
@@ -139,27 +169,50 @@ Qt::ItemFlags TReportTable::flags(const QModelIndex& index) const
     return reachable ? flags : flags & ~Qt::ItemIsEnabled; // greyed: the folder is out of reach
 }
 
-void TReportTable::markNewest(bool notify)
+// Whether report a counts rather than report b of the same pupil. Ties of the time go by the path, so
+// that the choice never depends on the order the files were read in.
+bool TReportTable::countsBefore(const Row& a, const Row& b) const
 {
-    QHash<QString, int> newest;
+    switch (rule) {
+    case Counting::First:
+        return isLater(b.momentMs, b.path, a.momentMs, a.path);
+    case Counting::Best:
+        if (a.report.correct != b.report.correct)
+            return a.report.correct > b.report.correct;
+        break;
+    case Counting::Last:
+        break;
+    }
+    return isLater(a.momentMs, a.path, b.momentMs, b.path);
+}
+
+void TReportTable::markCounted(bool notify)
+{
+    QHash<QString, int> counted;
+    QHash<QString, int> doubtful;
     QHash<QString, int> reports;
-    newest.reserve(rows.size());
+    counted.reserve(rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
         ++reports[row.pupilKey];
-        const auto it = newest.find(row.pupilKey);
-        if (it == newest.end())
-            newest.insert(row.pupilKey, i);
-        else if (isLater(row.momentMs, row.path, rows[*it].momentMs, rows[*it].path))
+        // A doubtful date counts only for a pupil who has no other report.
+        QHash<QString, int>& pick = row.dateDoubtful ? doubtful : counted;
+        const auto it = pick.find(row.pupilKey);
+        if (it == pick.end())
+            pick.insert(row.pupilKey, i);
+        else if (countsBefore(row, rows[*it]))
             *it = i;
     }
+    for (auto it = doubtful.cbegin(); it != doubtful.cend(); ++it)
+        if (!counted.contains(it.key()))
+            counted.insert(it.key(), it.value());
     for (int i = 0; i < rows.size(); ++i) {
         Row& row = rows[i];
-        const bool isNewest = newest.value(row.pupilKey) == i;
+        const bool isCounted = counted.value(row.pupilKey, -1) == i;
         const int count = reports.value(row.pupilKey);
-        if (row.newest == isNewest && row.pupilsReports == count)
+        if (row.counted == isCounted && row.pupilsReports == count)
             continue;
-        row.newest = isNewest;
+        row.counted = isCounted;
         row.pupilsReports = count;
         if (notify)
             emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
@@ -186,7 +239,7 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         switch (index.column()) {
         case Pupil:
-            return r.pupil;
+            return row.shownPupil;
         case Correct:
             return r.correct;
         case Wrong:
@@ -199,12 +252,18 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return r.time;
         case File:
             return row.fileName;
+        case Class:
+            return row.className;
         }
         break;
-    case SortRole:
+    case ExportRole:
+        if (index.column() == Grade)
+            return r.correct;
+        return data(index, Qt::DisplayRole);
+    case SortRole: // TReportOrder collates the texts
         switch (index.column()) {
         case Pupil:
-            return row.sortKey;
+            return row.foldedPupil;
         case Correct:
         case Grade:
             return r.correct;
@@ -215,15 +274,27 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         case Time:
             return row.timeOfDayKey;
         case File:
-            return alphabetKey(row.fileName.toCaseFolded());
+            return row.fileName;
+        case Class:
+            return folded(row.className);
         }
+        break;
+    case Qt::DecorationRole:
+        if (index.column() == Pupil && !row.pupilWarning.isEmpty())
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == Correct || index.column() == Wrong)
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         break;
     case Qt::FontRole:
-        if (row.newest && row.pupilsReports > 1) {
+        if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty()) {
+            QFont marked;
+            marked.setItalic(true);
+            marked.setBold(row.counted && row.pupilsReports > 1);
+            return marked;
+        }
+        if (row.counted && row.pupilsReports > 1) {
             QFont bold;
             bold.setBold(true);
             return bold;
@@ -231,16 +302,30 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         break;
     case Qt::ToolTipRole:
     case Qt::AccessibleDescriptionRole:
-        if (index.column() == Pupil && row.pupilsReports > 1)
-            return row.newest ? u"Найновіший звіт цього учня (усього звітів: %1)"_s.arg(row.pupilsReports)
-                              : u"Є новіший звіт цього учня"_s;
-        if ((index.column() == Date || index.column() == Time) && !r.moment.isValid())
-            return u"Дату й час не вдалося прочитати: звіт стоїть за часом зміни файлу"_s;
+        if (index.column() == Pupil) {
+            QStringList tips;
+            if (!row.pupilWarning.isEmpty())
+                tips << row.pupilWarning;
+            if (row.dateDoubtful && !row.counted)
+                tips << u"Не береться за найновіший звіт: "_s + r.dateNote.toLower();
+            else if (row.pupilsReports > 1)
+                tips << (row.counted
+                             ? u"Цей звіт учня зараховано (усього звітів: %1)"_s.arg(row.pupilsReports)
+                             : u"Зараховано інший звіт цього учня"_s);
+            if (!tips.isEmpty())
+                return tips.join(u'\n');
+        }
+        if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty())
+            return r.dateNote;
         break;
     case FilterRole:
-        return row.pupilKey;
-    case NewestRole:
-        return row.newest;
+        return row.foldedPupil;
+    case CountedRole:
+        return row.counted;
+    case DateDoubtfulRole:
+        return row.dateDoubtful;
+    case PupilsReportsRole:
+        return row.pupilsReports;
     case GradeRole:
         return r.correct;
     case PupilKeyRole:
@@ -270,6 +355,8 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
         return u"Час"_s;
     case File:
         return u"Файл"_s;
+    case Class:
+        return u"Клас"_s;
     }
     return {};
 }

@@ -7,24 +7,41 @@
 #include <QHash>
 #include <QList>
 
-// The reports of the folder, one row each. A pupil with several reports has them all, the newest marked
-// (by the moment written in it, or the file's time when that cannot be read).
+// The reports of the folder, one row each. A pupil with several reports has them all, and the one that
+// counts for the pupil is marked: the last, the first or the best (setCounting). A pupil is the name in
+// the report within a class, the subfolder it lies in: namesakes of 7-А and 7-Б are two pupils.
 class TReportTable : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
-    enum Column { Pupil, Correct, Wrong, Grade, Date, Time, File, ColumnCount };
+    // Class, the subfolder, is last so that the other columns keep their places; the view shows it first.
+    enum Column { Pupil, Correct, Wrong, Grade, Date, Time, File, Class, ColumnCount };
     enum Role {
         SortRole = Qt::UserRole, // what the column sorts by
         FilterRole,              // the pupil, folded for finding
-        NewestRole,              // bool: the pupil's newest report (every report of a pupil with one)
-        GradeRole,               // int
-        PupilKeyRole,            // the pupil, folded, for telling pupils apart
+        CountedRole,       // bool: the report that counts for its pupil (every report of a pupil with one)
+        PupilsReportsRole, // int: how many reports its pupil has
+        DateDoubtfulRole,  // bool: dated after its file or in the future, so counted only when alone
+        GradeRole,         // int
+        PupilKeyRole,      // the class and the pupil, folded, for telling pupils apart
         PathRole,
+        ExportRole, // the cell as a spreadsheet takes it: a number for the counts and the grade
     };
 
+    // Which of a pupil's reports counts. The time is the moment written in the report, or the file's time
+    // when that cannot be read. Best: the most right answers, and of equal ones the last.
+    enum class Counting { Last, First, Best };
+
     explicit TReportTable(QObject* parent = nullptr);
+
+    Counting counting() const { return rule; }
+    void setCounting(Counting counting);
+    // "last", "first", "best": as the journal's settings keep it; anything else reads as the default.
+    static QString settingName(Counting counting);
+    static Counting countingNamed(const QString& name);
+    // "останній", "перший", "найкращий" (звіт)
+    static QString countingWord(Counting counting);
 
     // The files as read (the reports among them become the rows).
     void reset(const QList<TFolderFile>& files);
@@ -38,7 +55,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // A pupil's name as found by the filter: case and apostrophes folded.
+    // A pupil's name as found by the filter, folded as TPupilName folds the names.
     static QString folded(const QString& text);
 
 private:
@@ -48,16 +65,22 @@ private:
         Report::TReadReport report;
         qint64 momentMs = 0;     // the moment written in it, or the file's time: for sorting and the newest
         qint64 timeOfDayKey = 0; // the time of day first, then the day
-        QString pupilKey;
-        QString sortKey;
-        bool newest = true;
+        QString className;       // the subfolder, empty for a report in the folder itself
+        QString foldedPupil;
+        QString pupilKey;          // class and pupil
+        QString shownPupil;        // without what could hide or reorder it
+        QString pupilWarning;      // what was found in the name; empty when nothing
+        bool dateDoubtful = false; // counts only for a pupil with no other report
+        bool counted = true;
         int pupilsReports = 1;
     };
 
     static Row rowFor(const TFolderFile& file);
-    void markNewest(bool notify);
+    bool countsBefore(const Row& a, const Row& b) const;
+    void markCounted(bool notify);
 
     QList<Row> rows;
     QHash<QString, int> rowOfPath;
     bool reachable = true;
+    Counting rule = Counting::Last;
 };

@@ -6,6 +6,7 @@
 #include "fonts.h"
 #include "form.h"
 #include "guard.h"
+#include "heldkeys.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -38,6 +39,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setQuitOnLastWindowClosed(false);
     setStyle(new ProgramStyle); // the application takes ownership
     Accessibility::install();
+    HeldKeys::install(*this);
     // Qt's own buttons and dialogs speak Ukrainian, whatever the user's locale; without the file they
     // stay English.
     if (qtTexts.load(QStringLiteral("qtbase_uk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -1,27 +1,83 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classfolder.h"
 
+#include "report.h"
 #include "texts.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// System scope only: the pupils' own settings cannot move their reports elsewhere.
+QVariant reportsKey(const QString& key)
+{
+    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, u"storyquiz"_s, u"storyquiz"_s);
+    return settings.value(u"reports/"_s + key);
+}
+
+// A name as a file system that ignores case and composition (a Windows share) compares it.
+QString sameNameKey(const QString& name)
+{
+    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
+}
+
+} // namespace
 
 namespace ClassFolder {
 
 QString path()
 {
-    // System scope only: the pupils' own settings cannot move their reports elsewhere.
-    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, u"storyquiz"_s, u"storyquiz"_s);
-    return settings.value(u"reports/folder"_s).toString().trimmed();
+    return reportsKey(u"folder"_s).toString().trimmed();
+}
+
+bool autosave()
+{
+    return reportsKey(u"autosave"_s).toBool();
+}
+
+QString outOfReach(const QString& folder)
+{
+    const QFileInfo info(folder);
+    QString why;
+    if (!info.exists())
+        why = u"її немає"_s;
+    else if (!info.isDir())
+        why = u"це не папка"_s;
+    // access() and not the permission bits: it knows root's rights and a file system mounted read-only.
+    else if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK | X_OK) != 0)
+        why = u"у неї не можна записувати"_s;
+    else
+        return {};
+    return u"Папка для звітів класу %1 недоступна: %2. Покличте, будь ласка, вчителя."_s.arg(
+        QDir::toNativeSeparators(folder), why);
 }
 
 QString offeredName(const QString& folder, const QString& surname, const QString& givenName)
 {
     QString name = Texts::pupil(Texts::singleLine(surname), Texts::singleLine(givenName));
     name.replace(u'/', u'-');
-    return QDir(folder).filePath(name);
+    const QDir dir(folder);
+    QSet<QString> taken;
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        taken.insert(sameNameKey(entry));
+    // The name itself is taken too when a folder has it: Enter in the dialog would open that folder.
+    const auto isFree = [&](const QString& candidate) {
+        return !taken.contains(sameNameKey(Report::fileName(candidate))) &&
+               !taken.contains(sameNameKey(candidate));
+    };
+    QString candidate = name;
+    for (int n = 2; !isFree(candidate); ++n)
+        candidate = name + u' ' + QString::number(n);
+    return dir.filePath(candidate);
 }
 
 } // namespace ClassFolder

@@ -1,25 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report.h"
 
+#include "codepage.h"
 #include "questionbank.h"
 #include "quizerror.h"
+#include "rtftext.h"
 #include "smallfile.h"
 #include "texts.h"
 #include "writtenmoment.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
-#include <iconv.h>
-#include <memory>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr const char* Windows1251 = "WINDOWS-1251";
 
 // Some file systems (network shares, ext4 with delayed allocation) tell of a full disk only when the
 // bytes are flushed to it.
@@ -42,30 +50,7 @@ QByteArray toWindows1251(const QString& text)
     QString letters = text.normalized(QString::NormalizationForm_C);
     letters.replace(QChar(0x02BC), QChar(0x2019));
     letters.remove(QChar(0x0301));
-    // UTF-32 input lets an unconvertible character be stepped over whole, whatever its UTF-8 length.
-    QList<uint> codePoints = letters.toUcs4();
-    const std::unique_ptr<void, decltype(&iconv_close)> cd(
-        iconv_open("WINDOWS-1251", Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? "UTF-32LE" : "UTF-32BE"), iconv_close);
-    if (cd.get() == reinterpret_cast<iconv_t>(-1))
-        throw TQuizError(u"Windows-1251 is not available"_s);
-
-    QByteArray out;
-    out.reserve(codePoints.size());
-    char* in = reinterpret_cast<char*>(codePoints.data());
-    size_t inLeft = static_cast<size_t>(codePoints.size()) * sizeof(uint);
-    char buffer[256];
-    while (inLeft > 0) {
-        char* outPtr = buffer;
-        size_t outLeft = sizeof buffer;
-        const size_t rc = iconv(cd.get(), &in, &inLeft, &outPtr, &outLeft);
-        out.append(buffer, outPtr - buffer);
-        if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
-            out.append('?');
-            in += sizeof(uint);
-            inLeft -= sizeof(uint);
-        }
-    }
-    return out;
+    return CodePage::encode(letters, Windows1251);
 }
 
 namespace {
@@ -98,21 +83,35 @@ constexpr LineText WrongLine{u"Не вірних відповідей - ", {}};
 constexpr LineText MomentLine{u"Тест пройдено: ", {}}; // date, gap, time
 constexpr QStringView DateTimeGap = u" в ";
 
+QStringList fiveLines(const QString& pupil, const QString& correct, const QString& wrong, const QString& date,
+                      const QString& time)
+{
+    return {
+        PupilLine.with(pupil),
+        HeadingLine.with({}),
+        CorrectLine.with(correct),
+        WrongLine.with(wrong),
+        MomentLine.with(date + DateTimeGap.toString() + time),
+    };
+}
+
 } // namespace
 
 QByteArray compose(const TReportFields& f)
 {
-    const QStringList lines{
-        PupilLine.with(Texts::pupil(Texts::singleLine(f.surname), Texts::singleLine(f.givenName))),
-        HeadingLine.with({}),
-        CorrectLine.with(f.correct),
-        WrongLine.with(f.wrong),
-        MomentLine.with(f.date + DateTimeGap.toString() + f.time),
-    };
     QByteArray bytes;
-    for (const QString& line : lines)
+    for (const QString& line :
+         fiveLines(Texts::pupil(Texts::singleLine(f.surname), Texts::singleLine(f.givenName)), f.correct,
+                   f.wrong, f.date, f.time))
         bytes += toWindows1251(line) + "\r\n";
     return bytes;
+}
+
+QString text(const TReadReport& r)
+{
+    return fiveLines(r.pupil, QString::number(r.correct), QString::number(r.wrong), r.date, r.time)
+               .join(u"\r\n"_s) +
+           u"\r\n"_s;
 }
 
 QString fileName(const QString& chosenName)
@@ -140,37 +139,69 @@ void write(const QString& fileName, const QByteArray& bytes)
     }
 }
 
+namespace {
+
+enum class Placed { Done, NameTaken };
+
+// Gives the finished file its name unless something has that name already, in one step: a hard link
+// where the file system has them, else a rename that refuses to replace (FAT sticks, some shares).
+Placed placeWithoutReplacing(const QByteArray& from, const QByteArray& to)
+{
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return Placed::Done;
+    }
+    int error = errno;
+    if (error != EEXIST && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return Placed::Done;
+    if (error != EEXIST)
+        error = errno;
+    ::unlink(from.constData());
+    if (error == EEXIST)
+        return Placed::NameTaken;
+    throw TQuizError(u"Cannot create file "_s + QFile::decodeName(to));
+}
+
+} // namespace
+
+bool writeNew(const QString& fileName, const QByteArray& bytes)
+{
+    // The unfinished file is named as a save's always is, so that the journal lists it as one.
+    QTemporaryFile file(fileName + u".XXXXXX"_s);
+    file.setAutoRemove(true);
+    if (!file.open())
+        throw TQuizError(u"Cannot create file "_s + fileName);
+    // A temporary file is the owner's alone; a report is as readable as any file the pupil saves, so
+    // that the teacher can read it.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(file.handle(), 0666 & ~mask) != 0)
+        throw TQuizError(u"Cannot create file "_s + fileName);
+    if (::write(file.handle(), bytes.constData(), size_t(bytes.size())) != bytes.size() ||
+        !reachedTheDisk(file.handle()))
+        throw TQuizError(u"Stream write error"_s);
+    file.setAutoRemove(false); // placed or removed below, by name
+    const QByteArray temporary = QFile::encodeName(file.fileName());
+    file.close();
+    return placeWithoutReplacing(temporary, QFile::encodeName(fileName)) == Placed::Done;
+}
+
 // ---- reading ------------------------------------------------------------------------------------
 
 namespace {
-
-// Windows-1251 from 0x80 to 0xBF; from 0xC0 on it is А … я in order. 0x98 is not in the code page.
-constexpr char16_t Windows1251High[64]{
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
-    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0xFFFD, 0x2122,
-    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
-    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
-    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-};
-
-QString fromWindows1251(QByteArrayView bytes)
-{
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        *out++ = QChar(b < 0x80   ? char16_t(b)
-                       : b < 0xC0 ? Windows1251High[b - 0x80]
-                                  : char16_t(0x0410 + b - 0xC0));
-    }
-    return text;
-}
 
 // The program writes Windows-1251; an editor may have saved the report again as UTF-8, or UTF-16 with a
 // byte-order mark. Text that is valid UTF-8 and not plain ASCII is taken for UTF-8: Windows-1251
 // Cyrillic is almost never valid UTF-8.
 QString decoded(QByteArrayView bytes)
 {
+    // A word processor keeps the lines as paragraphs of an RTF document; the last may have no break of
+    // its own.
+    if (auto rtf = rtfText(bytes)) {
+        if (!rtf->endsWith(u'\n'))
+            *rtf += u'\n';
+        return *rtf;
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.sliced(3));
     // Windows Notepad's "Unicode": UTF-16 behind its byte-order mark.
@@ -185,7 +216,19 @@ QString decoded(QByteArrayView bytes)
         if (!utf8.hasError())
             return text;
     }
-    return fromWindows1251(bytes);
+    return CodePage::decode(bytes, Windows1251).value_or(QString());
+}
+
+// A UTF-16 file or an RTF \u may hold half of a surrogate pair, which stands for no character.
+QString wellFormed(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        else if (text[i].isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
 }
 
 struct Lines {
@@ -193,12 +236,19 @@ struct Lines {
     QStringView unended;         // what follows the last line break
 };
 
+// What Unicode counts as a line's end; the program writes CR LF, editors LF or CR.
+bool endsALine(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f' || c == QChar(0x85) ||
+           c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
 Lines splitLines(QStringView text)
 {
     Lines lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
+        if (!endsALine(text[i]))
             continue;
         lines.complete << text.sliced(start, i - start);
         if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
@@ -241,7 +291,7 @@ TReadResult parse(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return notAReport(u"порожній файл"_s);
-    const QString text = decoded(bytes);
+    const QString text = wellFormed(decoded(bytes));
     const Lines lines = splitLines(text);
     const QStringView first = lines.complete.isEmpty() ? lines.unended : lines.complete.first();
     const bool startsAsAReport = first.startsWith(PupilLine.before) ||
@@ -290,7 +340,8 @@ TReadResult parse(const QByteArray& bytes)
     report.wrong = *wrong;
     report.date = moment->first(gap).toString();
     report.time = moment->sliced(gap + DateTimeGap.size()).toString();
-    report.moment = writtenMoment(report.date, report.time);
+    report.readings = writtenMoments(report.date, report.time);
+    report.moment = report.readings.value(0);
     return {std::move(report), QString()};
 }
 
@@ -299,7 +350,64 @@ TReadResult read(const QString& path)
     TSmallFile file = readSmallFile(path, MaxFileSize);
     if (!file.bytes)
         return notAReport(file.reason);
-    return parse(*file.bytes);
+    TReadResult result = parse(*file.bytes);
+    if (result.report)
+        settle(*result.report, file.modified, QDateTime::currentDateTime());
+    return result;
+}
+
+void settle(TReadReport& r, const QDateTime& fileTime, const QDateTime& now)
+{
+    // Clocks of the pupils' computers, the file server and the teacher's may differ by hours and time
+    // zones: a day is what no such difference reaches.
+    constexpr qint64 Slack = 24 * 3600;
+    const QDateTime latest = now.addSecs(Slack);
+    const bool fileTimeTrusted = fileTime.isValid() && fileTime <= latest;
+    const QDateTime reference = fileTimeTrusted ? fileTime : now;
+    const auto tooLate = [&](const QDateTime& m) { return m > reference.addSecs(Slack) || m > latest; };
+    const auto distance = [&](const QDateTime& m) { return qAbs(m.secsTo(reference)); };
+
+    r.dateNote.clear();
+    r.dateDoubtful = false;
+    if (r.readings.isEmpty()) {
+        r.moment = QDateTime();
+        r.dateDoubtful = !fileTimeTrusted;
+        r.dateNote = r.dateDoubtful ? u"Дату й час не вдалося прочитати, а час зміни файлу — у майбутньому"_s
+                                    : u"Дату й час не вдалося прочитати: звіт стоїть за часом зміни файлу"_s;
+        return;
+    }
+    QList<QDateTime> possible;
+    std::copy_if(r.readings.begin(), r.readings.end(), std::back_inserter(possible),
+                 [&](const QDateTime& m) { return !tooLate(m); });
+    const QList<QDateTime>& among = possible.isEmpty() ? r.readings : possible;
+    r.moment = *std::min_element(among.begin(), among.end(), [&](const QDateTime& a, const QDateTime& b) {
+        return distance(a) < distance(b);
+    });
+    if (possible.isEmpty()) {
+        r.dateDoubtful = true;
+        r.dateNote = r.moment > latest ? u"Дата звіту — у майбутньому"_s
+                                       : u"Дата звіту пізніша, ніж файл було записано"_s;
+        return;
+    }
+    const auto near = [&](const QDateTime& m) { return distance(m) <= Slack; };
+    const auto nearOnes = std::count_if(possible.begin(), possible.end(), near);
+    if (r.readings.size() > 1 && (!near(r.moment) || nearOnes > 1))
+        r.dateNote = u"Дату й час можна прочитати по-різному: узято найближче до часу зміни файлу"_s;
+}
+
+std::optional<QString> notAReportByName(QStringView fileName)
+{
+    const auto endsInRtf = [](QStringView name) { return name.endsWith(u".rtf", Qt::CaseInsensitive); };
+    if (endsInRtf(fileName))
+        return std::nullopt;
+    // QSaveFile writes "<name>.XXXXXX" first, the X letters or digits, and renames it when done.
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const QStringView suffix = fileName.sliced(dot + 1);
+    if (dot >= 0 && suffix.size() == 6 && endsInRtf(fileName.first(dot)) &&
+        std::all_of(suffix.begin(), suffix.end(),
+                    [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); }))
+        return u"незавершене збереження"_s;
+    return u"не звіт: не .rtf"_s;
 }
 
 } // namespace Report

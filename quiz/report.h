@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,10 @@ QString fileName(const QString& chosenName);
 // "Stream write error".
 void write(const QString& fileName, const QByteArray& bytes);
 
+// Creates the file whole, or leaves nothing behind; false, and nothing written, when the name is taken
+// by then, even by a file another machine saved a moment ago. Throws as write() does.
+bool writeNew(const QString& fileName, const QByteArray& bytes);
+
 // Letters composed first (Unicode NFC), U+02BC as the typographic apostrophe, a stress mark (combining
 // acute) left out; every other character the code page lacks becomes one "?".
 QByteArray toWindows1251(const QString& text);
@@ -44,6 +49,9 @@ struct TReadReport {
     QString date; // as written
     QString time;
     QDateTime moment; // what date and time stand for; invalid when they cannot be read (writtenmoment.h)
+    QList<QDateTime> readings; // every moment they can stand for, the likeliest first
+    QString dateNote;          // why the date and time are marked in the journal; empty when they are not
+    bool dateDoubtful = false; // dated after its file was written, or in the future: never a pupil's newest
 };
 
 // What a file turned out to be: a report, or why it is not one, in words for the teacher.
@@ -59,7 +67,23 @@ inline constexpr qint64 MaxFileSize = 128 * 1024;
 // byte-order mark) or UTF-16 (with one), lines ended by CR LF, LF or CR.
 TReadResult parse(const QByteArray& bytes);
 
-// The file at the path, read without ever blocking and up to MaxFileSize bytes.
+// The file at the path, read without ever blocking and up to MaxFileSize bytes, its date and time
+// settled against the file's modification time.
 TReadResult read(const QString& path);
+
+// Chooses among the readings of the date and time the one nearest to the file's time (a report is written
+// just before its file), never one after it, and marks what cannot be trusted: a date that cannot be
+// read (the report then stands by the file's time), day and month or AM and PM that could be swapped,
+// and a date after the file's time or in the future. A file time in the future is not trusted either.
+void settle(TReadReport& report, const QDateTime& fileTime, const QDateTime& now);
+
+// The five lines of a report as they were read, each ended by CR LF: the report to save again in
+// another encoding.
+QString text(const TReadReport& report);
+
+// Why a file is not read as a report by its name alone, or nothing when it is to be read: only names
+// ending in .rtf (in any case) are reports; a save's temporary file left behind ("<name>.rtf.XXXXXX")
+// is an unfinished save.
+std::optional<QString> notAReportByName(QStringView fileName);
 
 } // namespace Report

@@ -2,6 +2,7 @@
 #include "result.h"
 
 #include "questionbank.h"
+#include "texts.h"
 
 #include <algorithm>
 
@@ -11,10 +12,14 @@ namespace {
 
 GradeWord gradeWordFor(int score)
 {
-    if (score == 1)
+    switch (Texts::pluralForm(score)) {
+    case Texts::PluralForm::One:
         return GradeWord::Bal;
-    if (score >= 2 && score <= 4)
+    case Texts::PluralForm::Few:
         return GradeWord::Bala;
+    case Texts::PluralForm::Many:
+        break;
+    }
     return GradeWord::Baliv;
 }
 

@@ -32,7 +32,7 @@ private:
 
 TSmallFile failure(const QString& reason)
 {
-    return {std::nullopt, reason};
+    return {std::nullopt, reason, {}};
 }
 
 TSmallFile failure(int error)
@@ -68,32 +68,43 @@ TSmallFile tooLarge()
 TSmallFile readSmallFile(const QString& path, qint64 maxSize)
 {
     const QByteArray name = QFile::encodeName(path);
-    // The type and size are known before anything is opened: opening a fifo for reading could wait
-    // for a writer, and a device could act on being opened.
-    struct stat status {
-    };
-    if (::stat(name.constData(), &status) != 0) {
+    // O_PATH finds the file without opening it: a fifo cannot wait for a writer, a device cannot act on
+    // being opened. What the descriptor found is looked at, and only a regular file is opened to read.
+    const FileDescriptor found(::open(name.constData(), O_PATH | O_CLOEXEC));
+    if (found.get() < 0) {
         const int error = errno;
         struct stat link {
         };
-        if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+        if (error == ENOENT && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
             return failure(u"посилання нікуди не веде"_s);
         return failure(error);
     }
+    struct stat status {
+    };
+    if (::fstat(found.get(), &status) != 0)
+        return failure(errno);
     if (!S_ISREG(status.st_mode))
         return notAFile(status.st_mode);
     if (status.st_size > maxSize)
         return tooLarge();
 
-    // The path may have been replaced since: O_NONBLOCK keeps a fifo from blocking the open, and
-    // the open file is checked again.
-    const FileDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    // Opened again through the descriptor, not the path, which may have been replaced since. Without
+    // /proc the path is opened, never blocking, and must still be the file looked at.
+    const QByteArray again = "/proc/self/fd/" + QByteArray::number(found.get());
+    constexpr int ToRead = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(again.constData(), ToRead);
+    if (fd < 0 && errno == ENOENT)
+        fd = ::open(name.constData(), ToRead);
+    const FileDescriptor file(fd);
     if (file.get() < 0)
         return failure(errno);
+    const struct stat looked = status;
     if (::fstat(file.get(), &status) != 0)
         return failure(errno);
-    if (!S_ISREG(status.st_mode))
-        return notAFile(status.st_mode);
+    if (status.st_ino != looked.st_ino || status.st_dev != looked.st_dev)
+        return failure(u"файл замінили під час читання"_s);
+    const QDateTime modified = QDateTime::fromSecsSinceEpoch(qint64(status.st_mtim.tv_sec))
+                                   .addMSecs(status.st_mtim.tv_nsec / 1'000'000);
 
     // Room for one byte more than the size says, to see a file that grew; more room only if it did.
     QByteArray bytes(std::min<qint64>(status.st_size, maxSize) + 1, Qt::Uninitialized);
@@ -116,5 +127,5 @@ TSmallFile readSmallFile(const QString& path, qint64 maxSize)
     if (done > maxSize) // it grew while being read
         return tooLarge();
     bytes.truncate(done);
-    return {std::move(bytes), QString()};
+    return {std::move(bytes), QString(), modified};
 }

@@ -60,14 +60,27 @@ QString continueMessage()
     return u"Продовжуємо!"_s;
 }
 
-QString plural(int count, const QString& one, const QString& few, const QString& many)
+PluralForm pluralForm(int count)
 {
     const int lastTwo = count % 100;
     const int last = count % 10;
     if (last == 1 && lastTwo != 11)
-        return one;
+        return PluralForm::One;
     if (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14))
+        return PluralForm::Few;
+    return PluralForm::Many;
+}
+
+QString plural(int count, const QString& one, const QString& few, const QString& many)
+{
+    switch (pluralForm(count)) {
+    case PluralForm::One:
+        return one;
+    case PluralForm::Few:
         return few;
+    case PluralForm::Many:
+        break;
+    }
     return many;
 }
 

@@ -21,4 +21,6 @@ QString continueMessage();
 // The form a count asks for in Ukrainian: `one` after 1, 21, 31 …, `few` after 2–4, 22–24 …, `many`
 // after 0, 5–20, 25–30 … ("1 хвилина", "3 хвилини", "12 хвилин").
 QString plural(int count, const QString& one, const QString& few, const QString& many);
+enum class PluralForm { One, Few, Many };
+PluralForm pluralForm(int count);
 } // namespace Texts

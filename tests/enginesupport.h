@@ -9,14 +9,20 @@
 #include "report.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QString>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -86,3 +92,69 @@ inline QString inChild(const std::function<QString()>& body)
     waitpid(child, &status, 0);
     return QString::fromUtf8(received);
 }
+
+// How many times the file at the path was opened since the watch began (inotify sees every open, even
+// one that does not block; a descriptor that opens nothing, O_PATH, it does not see).
+class OpenWatch
+{
+public:
+    explicit OpenWatch(const QString& path) : fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        inotify_add_watch(fd, QFile::encodeName(path).constData(), IN_OPEN);
+    }
+    ~OpenWatch() { close(fd); }
+    OpenWatch(const OpenWatch&) = delete;
+    OpenWatch& operator=(const OpenWatch&) = delete;
+    int opens() const
+    {
+        int events = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + n;
+                 at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                ++events;
+        return events;
+    }
+
+private:
+    int fd;
+};
+
+// Sets the file's modification time, to the second.
+inline void setModified(const QString& path, const QDateTime& moment)
+{
+    const timespec times[2]{{moment.toSecsSinceEpoch(), 0}, {moment.toSecsSinceEpoch(), 0}};
+    QCOMPARE(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// A folder in which no file can be created: for root, whom permissions do not stop, a file system
+// mounted read-only on it; for anyone else, its write permission taken away. Undone at the end.
+class TReadOnlyFolder
+{
+public:
+    explicit TReadOnlyFolder(const QString& path) : folder(path)
+    {
+        if (geteuid() == 0)
+            mounted = ::mount("storyquiz-test", QFile::encodeName(path).constData(), "tmpfs", MS_RDONLY,
+                              "size=64k") == 0;
+        else
+            locked = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~TReadOnlyFolder()
+    {
+        if (mounted)
+            ::umount(QFile::encodeName(folder).constData());
+        if (locked)
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    TReadOnlyFolder(const TReadOnlyFolder&) = delete;
+    TReadOnlyFolder& operator=(const TReadOnlyFolder&) = delete;
+
+    // False where it could not be made so (root without the right to mount).
+    bool holds() const { return mounted || locked; }
+
+private:
+    QString folder;
+    bool mounted = false;
+    bool locked = false;
+};

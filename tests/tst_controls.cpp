@@ -18,6 +18,8 @@ class TestControls : public QObject
 private slots:
     void keyClicksFocusedButton_data();
     void keyClicksFocusedButton();
+    void heldKeyIsOnePressWhateverTheWindowSystemSends_data();
+    void heldKeyIsOnePressWhateverTheWindowSystemSends();
     void mouseClicksImageAndLeavesFocus();
     void aDoubleClickIsOneClick_data();
     void aDoubleClickIsOneClick();
@@ -75,6 +77,69 @@ void TestControls::keyClicksFocusedButton()
     QTest::keyRelease(button, key);
     QTRY_VERIFY_WITH_TIMEOUT(!button->isDown(), 30'000);
     QCOMPARE(clicked.count(), 2);
+}
+
+// How a window system delivers a key held down: after the press, a repeat every 33 ms, then the release.
+// Each repeat is a release and a press at one time.
+enum class Repeats {
+    Marked,   // marked as repeats (Wayland, where Qt makes them; X11 when Qt recognizes them)
+    Unmarked, // X11's, when the press had not come in yet as Qt read the release
+};
+Q_DECLARE_METATYPE(Repeats)
+
+void TestControls::heldKeyIsOnePressWhateverTheWindowSystemSends_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Repeats>("repeats");
+
+    const std::pair<const char*, Repeats> kinds[] = {{"marked repeats", Repeats::Marked},
+                                                     {"unmarked repeats", Repeats::Unmarked}};
+    for (const auto& [kind, repeats] : kinds) {
+        QTest::addRow("picture, Enter, %s", kind) << true << Qt::Key_Return << repeats;
+        QTest::addRow("picture, Space, %s", kind) << true << Qt::Key_Space << repeats;
+        QTest::addRow("button, keypad Enter, %s", kind) << false << Qt::Key_Enter << repeats;
+        QTest::addRow("button, Space, %s", kind) << false << Qt::Key_Space << repeats;
+    }
+}
+
+// The events reach the window as the window system hands them over, each with its time; a held key
+// clicks once, and its release ends the hold, so the next hold clicks again.
+void TestControls::heldKeyIsOnePressWhateverTheWindowSystemSends()
+{
+    QFETCH(bool, picture);
+    QFETCH(Qt::Key, key);
+    QFETCH(Repeats, repeats);
+
+    QWidget window;
+    QAbstractButton* button =
+        picture ? static_cast<QAbstractButton*>(new TImage(&window)) : new TBitBtn(&window);
+    button->setGeometry(0, 0, 72, 72);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    button->setFocus();
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+
+    ulong time = 1000;
+    const auto send = [&](QEvent::Type type, bool marked) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), marked);
+        event.setTimestamp(time);
+        QApplication::sendEvent(window.windowHandle(), &event);
+    };
+    for (int hold = 1; hold <= 2; ++hold) {
+        send(QEvent::KeyPress, false);
+        for (int repeat = 0; repeat < 10; ++repeat) {
+            time += 33;
+            send(QEvent::KeyRelease, repeats == Repeats::Marked);
+            send(QEvent::KeyPress, repeats == Repeats::Marked);
+            QTRY_VERIFY_WITH_TIMEOUT(key == Qt::Key_Space || !button->isDown(), 30'000);
+        }
+        time += 20;
+        send(QEvent::KeyRelease, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!button->isDown(), 30'000);
+        QCOMPARE(clicked.count(), hold);
+        time += 500;
+    }
 }
 
 void TestControls::mouseClicksImageAndLeavesFocus()

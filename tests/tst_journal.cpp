@@ -2,10 +2,15 @@
 // The teacher's journal on Qt's offscreen platform: a folder of reports written by the program's own
 // writer, shown, sorted, filtered, charted and exported, and kept current as files come and go.
 #include "clock.h"
+#include "csvexport.h"
+#include "csvreading.h"
 #include "enginesupport.h"
 #include "gradechart.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
+#include "printing.h"
+#include "reportfolder.h"
+#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QApplication>
@@ -19,18 +24,20 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
-#include <QTextTable>
 #include <QTimer>
 #include <QTreeView>
 
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <tuple>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +65,18 @@ void writeInPlace(const QString& path, const QByteArray& bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
+// A report as an editor may have saved it again, in UTF-8: a name with any character, any date and time.
+void writeUtf8Report(const QString& path, const QString& pupil, int correct, const QString& date,
+                     const QString& time)
+{
+    Report::write(path, u"Тестування пройшов учень %1.\r\nРезультати тесту:\r\nВірних відповідей - %2\r\n"
+                        u"Не вірних відповідей - %3\r\nТест пройдено: %4 в %5\r\n"_s.arg(pupil)
+                            .arg(correct)
+                            .arg(12 - correct)
+                            .arg(date, time)
+                            .toUtf8());
+}
+
 QDateTime at(int day, int hour, int minute, int second = 0)
 {
     return {QDate(2026, 12, day), QTime(hour, minute, second)};
@@ -81,6 +100,73 @@ QString shownCell(const TJournalWindow& journal, const QString& pupil, int colum
             return rows.index(row, column).data().toString();
     return u"<no row>"_s;
 }
+
+// Reports by file name, pupil and time of day.
+using Reports = QList<std::tuple<QString, QString, QString>>;
+
+// The files of the rows shown, top to bottom.
+QStringList shownFiles(const QAbstractItemModel& rows)
+{
+    QStringList files;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        files << rows.index(row, TReportTable::File).data().toString();
+    return files;
+}
+
+// Answers "Експорт у CSV": types `typed` into the save dialog's name field in `folder`, picks the name
+// filter that starts with `filter` (none: the one offered), and answers the question whether to
+// replace a file with `replace`. The questions asked are kept.
+struct CsvDialogAnswers {
+    QString folder;
+    QString typed;
+    QString filter;
+    bool replace = true;
+    QStringList questions = {};
+    QString offeredFilter = {};
+
+    void exportFrom(TJournalWindow& journal)
+    {
+        bool named = false, tried = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                if (tried) { // the question was answered No: the teacher leaves
+                    dialog->reject();
+                    return;
+                }
+                if (named)
+                    return;
+                dialog->setDirectory(folder);
+                if (offeredFilter.isEmpty())
+                    offeredFilter = dialog->selectedNameFilter();
+                if (!filter.isEmpty())
+                    for (const QString& f : dialog->nameFilters())
+                        if (f.startsWith(filter))
+                            dialog->selectNameFilter(f);
+                if (auto* field = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s))
+                    field->setText(typed);
+                if (dialog->selectedFiles() != QStringList{QDir(folder).filePath(typed)} &&
+                    dialog->selectedFiles() != QStringList{QDir(folder).filePath(typed + u".csv"_s)})
+                    return; // the next tick tries again
+                named = true;
+                // Queued: a box the dialog asks from its accept() must find this timer free to answer it.
+                QMetaObject::invokeMethod(
+                    dialog,
+                    [dialog, &tried] {
+                        static_cast<QDialog*>(dialog)->accept();
+                        tried = true;
+                    },
+                    Qt::QueuedConnection);
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        });
+        answer.start(10);
+        journal.exportCsv();
+    }
+};
 
 // "file: reason" for each entry of the list of files that are not reports, in the list's order.
 QStringList unreadEntries(const TJournalWindow& journal)
@@ -188,7 +274,7 @@ private slots:
         QCOMPARE(unreadEntries(journal), (QStringList{
                                              u"великий.rtf: завеликий для звіту"_s,
                                              u"канал.rtf: не звичайний файл, а канал"_s,
-                                             u"нотатки.txt: не звіт"_s,
+                                             u"нотатки.txt: не звіт: не .rtf"_s,
                                              u"обірваний.rtf: обірваний звіт"_s,
                                              u"порожній.rtf: порожній файл"_s,
                                              u"посилання.rtf: посилання нікуди не веде"_s,
@@ -203,7 +289,7 @@ private slots:
         QCOMPARE(unreadEntries(journal).size(), 7);
 
         QVERIFY(!journal.csv().isEmpty());
-        QVERIFY(journal.printout());
+        QCOMPARE(journal.printout().rows.size(), 3);
         QCOMPARE(snapshot(folder.path()) + snapshot(folder.filePath(u"7-Б"_s)), before);
     }
 
@@ -256,6 +342,87 @@ private slots:
         const QStringList shown = shownPupils(journal);
         QVERIFY2(shown == byDate || shown == QStringList(byDate.rbegin(), byDate.rend()),
                  qPrintable(shown.join(u", "_s)));
+    }
+
+    // Names in the Ukrainian alphabet's order, letters of other alphabets among them where they
+    // belong; file names with their numbers read as numbers; a pupil's reports newest first, ties by
+    // file name, whichever way the column is sorted.
+    void sortsAsTheTeacherReads_data()
+    {
+        QTest::addColumn<Reports>("reports");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("ascending"); // the files
+        QTest::addColumn<QStringList>("descending");
+        using R = Reports::value_type;
+        QTest::newRow("letters of other alphabets")
+            << QList<R>{{u"a.rtf"_s, u"Эрик Ом"_s, u"09:00:00"_s},
+                        {u"b.rtf"_s, u"Ёлкін Ян"_s, u"09:00:00"_s},
+                        {u"c.rtf"_s, u"Абрам Ян"_s, u"09:00:00"_s},
+                        {u"d.rtf"_s, u"Ґалаґан Ян"_s, u"09:00:00"_s},
+                        {u"e.rtf"_s, u"Гнатюк Ян"_s, u"09:00:00"_s},
+                        {u"f.rtf"_s, u"Яна Ян"_s, u"09:00:00"_s},
+                        {u"g.rtf"_s, u"Ілля Ян"_s, u"09:00:00"_s}}
+            << int(TReportTable::Pupil)
+            << QStringList{u"c.rtf"_s, u"e.rtf"_s, u"d.rtf"_s, u"b.rtf"_s, u"g.rtf"_s, u"a.rtf"_s, u"f.rtf"_s}
+            << QStringList{u"f.rtf"_s, u"a.rtf"_s, u"g.rtf"_s, u"b.rtf"_s,
+                           u"d.rtf"_s, u"e.rtf"_s, u"c.rtf"_s};
+        QTest::newRow("numbers in file names")
+            << QList<R>{{u"10.rtf"_s, u"А Б"_s, u"09:00:00"_s},
+                        {u"2.rtf"_s, u"В Г"_s, u"09:00:00"_s},
+                        {u"1.rtf"_s, u"Д Е"_s, u"09:00:00"_s},
+                        {u"Б 3.rtf"_s, u"Є Ж"_s, u"09:00:00"_s},
+                        {u"б 20.rtf"_s, u"З И"_s, u"09:00:00"_s}}
+            << int(TReportTable::File)
+            << QStringList{u"1.rtf"_s, u"2.rtf"_s, u"10.rtf"_s, u"Б 3.rtf"_s, u"б 20.rtf"_s}
+            << QStringList{u"б 20.rtf"_s, u"Б 3.rtf"_s, u"10.rtf"_s, u"2.rtf"_s, u"1.rtf"_s};
+        const QList<R> oneAndOthers{{u"b.rtf"_s, u"Шевченко Тарас"_s, u"09:00:00"_s},
+                                    {u"a.rtf"_s, u"Шевченко Тарас"_s, u"09:00:00"_s},
+                                    {u"c.rtf"_s, u"шевченко тарас"_s, u"11:00:00"_s},
+                                    {u"d.rtf"_s, u"Шевченко Тарас"_s, u"10:00:00"_s},
+                                    {u"e.rtf"_s, u"Косач Леся"_s, u"09:00:00"_s}};
+        QTest::newRow("a pupil's reports newest first")
+            << oneAndOthers << int(TReportTable::Pupil)
+            << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s}
+            << QStringList{u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s, u"e.rtf"_s};
+        QTest::newRow("ties in the grade")
+            << oneAndOthers << int(TReportTable::Grade)
+            << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s}
+            << QStringList{u"e.rtf"_s, u"c.rtf"_s, u"d.rtf"_s, u"a.rtf"_s, u"b.rtf"_s};
+    }
+    void sortsAsTheTeacherReads()
+    {
+        QFETCH(Reports, reports);
+        QFETCH(int, column);
+        QFETCH(QStringList, ascending);
+        QFETCH(QStringList, descending);
+        // The same files given in two orders (as a folder may list them) sort the same.
+        for (const bool reversed : {false, true}) {
+            QList<TFolderFile> files;
+            for (const auto& [name, pupil, time] : reports) {
+                TFolderFile file;
+                file.name = name;
+                file.path = u"/class/"_s + name;
+                file.report =
+                    Report::parse(
+                        u"Тестування пройшов учень %1.\r\nРезультати тесту:\r\nВірних відповідей - 7\r\n"
+                        u"Не вірних відповідей - 5\r\nТест пройдено: 15.12.26 в %2\r\n"_s.arg(pupil, time)
+                            .toUtf8())
+                        .report;
+                QVERIFY(file.report);
+                if (reversed)
+                    files.prepend(file);
+                else
+                    files.append(file);
+            }
+            TReportTable table;
+            table.reset(files);
+            TReportOrder order;
+            order.setSourceModel(&table);
+            order.sort(column, Qt::AscendingOrder);
+            QCOMPARE(shownFiles(order), ascending);
+            order.sort(column, Qt::DescendingOrder);
+            QCOMPARE(shownFiles(order), descending);
+        }
     }
 
     // The filter narrows the rows by pupil, whatever the case and the apostrophe typed; the summary
@@ -323,7 +490,7 @@ private slots:
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
             const QString file = rows.index(row, TReportTable::File).data().toString();
-            if (pupil.data(TReportTable::NewestRole).toBool())
+            if (pupil.data(TReportTable::CountedRole).toBool())
                 marked << file;
             if (pupil.data(Qt::FontRole).value<QFont>().bold())
                 bold << file;
@@ -334,6 +501,220 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
                                   u"Звітів: 4, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
         QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бала: 1 учень"_s);
+    }
+
+    // A name with hidden or faked letters is the same pupil as the plain one: one pupil in the summary
+    // and the chart, the newer report the newest, both found by a search. What is shown holds no
+    // character that could reorder it, and the row is marked with what was found.
+    void oneNameWhateverIsHiddenInIt_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("found");
+        const QString taras = u"Шевченко Тарас"_s;
+        QTest::newRow("a zero-width space") << taras + u"\u200B"_s << taras << u"U+200B"_s;
+        QTest::newRow("a soft hyphen") << u"Шев\u00ADченко Тарас"_s << taras << u"U+00AD"_s;
+        QTest::newRow("reversed under an override") << u"\u202EсараТ окнечвеШ"_s << taras << u"U+202E"_s;
+        QTest::newRow("Latin a and c") << u"Шевченко Тaрac"_s << u"Шевченко Тaрac"_s << u"(a, c)"_s;
+        QTest::newRow("Latin I") << u"Шевченко Тарас Iванович"_s << u"Шевченко Тарас Iванович"_s << u"(I)"_s;
+    }
+    void oneNameWhateverIsHiddenInIt()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, shown);
+        QFETCH(QString, found);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString plain =
+            shown.contains(u"Iванович"_s) ? u"Шевченко Тарас Іванович"_s : u"Шевченко Тарас"_s;
+        writeUtf8Report(folder.filePath(u"1.rtf"_s), plain, 5, u"15.12.26"_s, u"09:00:00"_s);
+        writeUtf8Report(folder.filePath(u"2.rtf"_s), written, 9, u"15.12.26"_s, u"10:00:00"_s);
+        writeUtf8Report(folder.filePath(u"3.rtf"_s), u"Косач Леся"_s, 3, u"15.12.26"_s, u"08:00:00"_s);
+        TJournalWindow journal;
+        openAndRead(journal, folder.path());
+        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
+                                  u"Звітів: 3, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
+        QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бала: 1 учень"_s);
+
+        const QAbstractItemModel& rows = journal.shownRows();
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+            const bool isTheOne = rows.index(row, TReportTable::File).data().toString() == u"2.rtf"_s;
+            QCOMPARE(pupil.data(TReportTable::CountedRole).toBool(),
+                     isTheOne || pupil.data().toString() == u"Косач Леся"_s);
+            QCOMPARE(pupil.data(Qt::DecorationRole).isValid(), isTheOne);
+            if (!isTheOne)
+                continue;
+            QCOMPARE(pupil.data().toString(), shown);
+            const QString tip = pupil.data(Qt::ToolTipRole).toString();
+            QVERIFY2(tip.contains(found), qPrintable(tip));
+            QCOMPARE(pupil.data(Qt::AccessibleDescriptionRole).toString(), tip);
+        }
+        journal.filterField()->setText(u"тарас"_s);
+        QCOMPARE(journal.shownRows().rowCount(), 2);
+        journal.filterField()->setText(written.left(3));
+        QVERIFY(journal.shownRows().rowCount() >= 1);
+    }
+
+    // A search typed without an apostrophe finds the names written with any of them.
+    void findsWithoutTheApostrophe_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("files");
+        QTest::newRow("марян") << u"марян"_s << QStringList{u"1.rtf"_s, u"2.rtf"_s, u"3.rtf"_s};
+        QTest::newRow("демяненко") << u"демяненко"_s << QStringList{u"1.rtf"_s, u"3.rtf"_s, u"4.rtf"_s};
+        QTest::newRow("with one typed") << u"дем'яненко мар"_s << QStringList{u"1.rtf"_s, u"3.rtf"_s};
+    }
+    void findsWithoutTheApostrophe()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, files);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        writeUtf8Report(folder.filePath(u"1.rtf"_s), u"Дем’яненко Мар’ян"_s, 5, u"15.12.26"_s, u"09:00:00"_s);
+        writeUtf8Report(folder.filePath(u"2.rtf"_s), u"Коваль Мар'ян"_s, 5, u"15.12.26"_s, u"09:01:00"_s);
+        writeUtf8Report(folder.filePath(u"3.rtf"_s), u"Демʼяненко Марʼяна"_s, 5, u"15.12.26"_s,
+                        u"09:02:00"_s);
+        writeUtf8Report(folder.filePath(u"4.rtf"_s), u"Дем'яненко Олег"_s, 5, u"15.12.26"_s, u"09:03:00"_s);
+        TJournalWindow journal;
+        openAndRead(journal, folder.path());
+        journal.table()->sortByColumn(TReportTable::File, Qt::AscendingOrder);
+        journal.filterField()->setText(typed);
+        QCOMPARE(shownFiles(journal.shownRows()), files);
+    }
+
+    // Which report of a pupil counts, as chosen in the Вигляд menu: the last, the first, or the best
+    // (the most right answers, and of equal ones the last). Equal times go by the file's path. Only that
+    // report is marked and counted in the summary, the chart and the per-pupil export; every report
+    // stays in the table, and the choice is remembered.
+    void countsTheReportChosen_data()
+    {
+        QTest::addColumn<QString>("counting"); // as the journal's settings keep it
+        QTest::addColumn<QStringList>("counted");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("chart");
+
+        QTest::newRow("last") << u"last"_s << QStringList{u"Косач.rtf"_s, u"Т4.rtf"_s, u"Ф2.rtf"_s}
+                              << u"Звітів: 7, учнів: 3, середня оцінка: 6,0"_s
+                              << u"8 балів: 1 учень; 7 балів: 1 учень; 3 бала: 1 учень"_s;
+        QTest::newRow("first") << u"first"_s << QStringList{u"Косач.rtf"_s, u"Т1.rtf"_s, u"Ф1.rtf"_s}
+                               << u"Звітів: 7, учнів: 3, середня оцінка: 5,3"_s
+                               << u"8 балів: 1 учень; 5 балів: 1 учень; 3 бала: 1 учень"_s;
+        QTest::newRow("best, of equal grades the last")
+            << u"best"_s << QStringList{u"Косач.rtf"_s, u"Т3.rtf"_s, u"Ф2.rtf"_s}
+            << u"Звітів: 7, учнів: 3, середня оцінка: 6,7"_s
+            << u"9 балів: 1 учень; 8 балів: 1 учень; 3 бала: 1 учень"_s;
+    }
+    void countsTheReportChosen()
+    {
+        QFETCH(QString, counting);
+        QFETCH(QStringList, counted);
+        QFETCH(QString, summary);
+        QFETCH(QString, chart);
+        const auto forget =
+            qScopeGuard([] { QSettings(u"storyquiz"_s, u"storyquiz-journal"_s).remove(u"counting"_s); });
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        // Т1 … Т4 in the order taken; Т2 and Т3 equal, the best; Т2's time in a 12-hour clock.
+        writeReport(folder.filePath(u"Т3.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 9, at(15, 11, 0));
+        writeReport(folder.filePath(u"Т1.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 5, at(15, 9, 0));
+        writeReport(folder.filePath(u"Т4.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7, at(15, 12, 0));
+        writeReport(folder.filePath(u"Т2.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 9, at(15, 10, 0), "en_US");
+        // The same grade at the same moment: the file's path decides.
+        writeReport(folder.filePath(u"Ф2.rtf"_s), u"Франко"_s, u"Іван"_s, 8, at(15, 9, 30));
+        writeReport(folder.filePath(u"Ф1.rtf"_s), u"Франко"_s, u"Іван"_s, 8, at(15, 9, 30));
+        writeReport(folder.filePath(u"Косач.rtf"_s), u"Косач"_s, u"Леся"_s, 3, at(15, 8, 0));
+
+        const auto countedIn = [](const TJournalWindow& journal) {
+            QStringList files;
+            const QAbstractItemModel& rows = journal.shownRows();
+            for (int row = 0; row < rows.rowCount(); ++row)
+                if (rows.index(row, TReportTable::Pupil).data(TReportTable::CountedRole).toBool())
+                    files << rows.index(row, TReportTable::File).data().toString();
+            files.sort();
+            return files;
+        };
+        {
+            TJournalWindow journal;
+            openAndRead(journal, folder.path());
+            QCOMPARE(countedIn(journal),
+                     (QStringList{u"Косач.rtf"_s, u"Т4.rtf"_s, u"Ф2.rtf"_s})); // the default
+            const auto actions = journal.findChildren<QAction*>();
+            const auto chosen = std::find_if(actions.begin(), actions.end(), [&](QAction* action) {
+                return action->text().remove(u'&') ==
+                       u"Зараховувати %1 звіт учня"_s.arg(counting == u"last"_s    ? u"останній"_s
+                                                          : counting == u"first"_s ? u"перший"_s
+                                                                                   : u"найкращий"_s);
+            });
+            QVERIFY(chosen != actions.end());
+            (*chosen)->trigger();
+            QCOMPARE(journal.shownRows().rowCount(), 7);
+            QCOMPARE(countedIn(journal), counted);
+            QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
+            QCOMPARE(journal.chart()->accessibleDescription(), chart);
+        }
+        // Remembered: the next journal counts so from the start, its menu item ticked.
+        TJournalWindow journal;
+        openAndRead(journal, folder.path());
+        QCOMPARE(countedIn(journal), counted);
+        QCOMPARE(journal.counting(), TReportTable::countingNamed(counting));
+        QStringList ticked;
+        for (QAction* action : journal.findChildren<QAction*>())
+            if (action->isCheckable() && action->isChecked())
+                ticked << action->text();
+        QCOMPARE(ticked.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
+        // One row per pupil in the export: the report that counts, and how many the pupil has.
+        const QList<QByteArray> lines = journal.pupilsCsv().split('\n');
+        QCOMPARE(lines.first(), QByteArray("\xEF\xBB\xBF"
+                                           "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл,Звітів\r"));
+        QCOMPARE(lines.size(), 5); // three pupils and the empty end
+        QStringList files;
+        for (const QByteArray& line : lines.mid(1, 3))
+            files << QString::fromUtf8(line).section(u',', 6, 6);
+        files.sort();
+        QCOMPARE(files, counted);
+        QVERIFY(journal.pupilsCsv().contains(",Косач.rtf,1\r\n"));
+        QVERIFY(journal.pupilsCsv().contains(u",Ф"_s.toUtf8()));
+    }
+
+    // With subfolders, each is a class: namesakes of two classes are two pupils, and a "Клас" column
+    // shows the class, in the table and first in both exports. Without them the column is hidden.
+    void classesInSubfolders()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        for (const QString& name : {u"7-А"_s, u"7-Б"_s})
+            QVERIFY(folder.mkdir(name));
+        writeReport(folder.filePath(u"7-А/Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 10, at(15, 9, 0));
+        writeReport(folder.filePath(u"7-Б/Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 6, at(15, 10, 0));
+        writeReport(folder.filePath(u"7-Б/Бойко Ірина 2.rtf"_s), u"Бойко"_s, u"Ірина"_s, 4, at(15, 11, 0));
+        TJournalWindow journal;
+        journal.setWithSubfolders(true);
+        openAndRead(journal, folder.path());
+        QCOMPARE(journal.shownRows().rowCount(), 3);
+        QVERIFY(!journal.table()->isColumnHidden(TReportTable::Class));
+        QCOMPARE(journal.table()->horizontalHeader()->visualIndex(TReportTable::Class), 0);
+        QCOMPARE(journal.shownRows().headerData(TReportTable::Class, Qt::Horizontal).toString(), u"Клас"_s);
+        QStringList classes;
+        for (int row = 0; row < 3; ++row)
+            classes << journal.shownRows().index(row, TReportTable::Class).data().toString();
+        classes.sort();
+        QCOMPARE(classes, (QStringList{u"7-А"_s, u"7-Б"_s, u"7-Б"_s}));
+        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
+                                  u"Звітів: 3, учнів: 2, середня оцінка: 7,0"_s, Ceiling);
+        QCOMPARE(journal.chart()->accessibleDescription(), u"10 балів: 1 учень; 4 бала: 1 учень"_s);
+        QCOMPARE(journal.pupilsCsv(),
+                 QByteArray("\xEF\xBB\xBF"
+                            "Клас,Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл,Звітів\r\n"
+                            "7-А,Бойко Ірина,10,2,10,15.12.26,09:00:00,7-А/Бойко Ірина.rtf,1\r\n"
+                            "7-Б,Бойко Ірина,4,8,4,15.12.26,11:00:00,7-Б/Бойко Ірина 2.rtf,2\r\n"));
+        QVERIFY(journal.csv().startsWith("\xEF\xBB\xBF"
+                                         "Клас,Учень,"));
+
+        journal.setWithSubfolders(false);
+        QVERIFY(journal.table()->isColumnHidden(TReportTable::Class));
+        QCOMPARE(journal.shownRows().rowCount(), 0);
     }
 
     // The bars of a known class, measured in the picture the chart paints at 200 %: heights in the
@@ -450,7 +831,8 @@ private slots:
         bool named = false;
         QTimer answer;
         connect(&answer, &QTimer::timeout, [&] {
-            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()); dialog && !named) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                dialog && !named) {
                 // Typed into the name field: selectFile() leaves the field alone while it has the focus.
                 dialog->setDirectory(out.path());
                 if (auto* field = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s))
@@ -491,30 +873,193 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"клас.csv"_s});
     }
 
+    // No cell of a text column can start a formula: whatever the report holds in its name, date or
+    // time, or its file in its name, a leading = + - @ TAB or CR gets an apostrophe; numbers stay
+    // numbers. The CSV reads back strictly as RFC 4180 says.
+    void csvCellsNeverStartAFormula_data()
+    {
+        QTest::addColumn<QString>("pupil");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("cells"); // as read back, the grade's word left out
+        QTest::newRow("a sum in the date")
+            << u"Шевченко Тарас"_s << u"=1+1"_s << u"09:05:03"_s << u"1.rtf"_s
+            << QStringList{u"Шевченко Тарас"_s, u"7"_s,        u"5"_s,    u"7"_s,
+                           u"'=1+1"_s,          u"09:05:03"_s, u"1.rtf"_s};
+        QTest::newRow("a sum in the time") << u"Шевченко Тарас"_s << u"15.12.26"_s << u"=2+3"_s << u"1.rtf"_s
+                                           << QStringList{u"Шевченко Тарас"_s, u"7"_s,     u"5"_s,    u"7"_s,
+                                                          u"15.12.26"_s,       u"'=2+3"_s, u"1.rtf"_s};
+        QTest::newRow("a name after a tab") << u"\t=HYPERLINK(\"x\") Ігор"_s << u"15.12.26"_s << u"09:05:03"_s
+                                            << u"1.rtf"_s << QStringList{u"'\t=HYPERLINK(\"x\") Ігор"_s,
+                                                                         u"7"_s,
+                                                                         u"5"_s,
+                                                                         u"7"_s,
+                                                                         u"15.12.26"_s,
+                                                                         u"09:05:03"_s,
+                                                                         u"1.rtf"_s};
+        QTest::newRow("a formula behind a hidden character")
+            << u"\u200B=1+1 Ігор"_s << u"15.12.26"_s << u"09:05:03"_s << u"1.rtf"_s
+            << QStringList{u"'=1+1 Ігор"_s, u"7"_s, u"5"_s, u"7"_s, u"15.12.26"_s, u"09:05:03"_s, u"1.rtf"_s};
+        QTest::newRow("plus, minus, at")
+            << u"+380 Ігор"_s << u"-1"_s << u"@SUM(A1)"_s << u"2.rtf"_s
+            << QStringList{u"'+380 Ігор"_s, u"7"_s, u"5"_s, u"7"_s, u"'-1"_s, u"'@SUM(A1)"_s, u"2.rtf"_s};
+        QTest::newRow("a file named after a carriage return")
+            << u"Шевченко Тарас"_s << u"15.12.26"_s << u"09:05:03"_s << u"\r=1+1.rtf"_s
+            << QStringList{u"Шевченко Тарас"_s, u"7"_s,        u"5"_s,          u"7"_s,
+                           u"15.12.26"_s,       u"09:05:03"_s, u"'\r=1+1.rtf"_s};
+        QTest::newRow("a file named as a formula")
+            << u"Шевченко Тарас"_s << u"15.12.26"_s << u"09:05:03"_s << u"=cmd|' -C calc'!A0.rtf"_s
+            << QStringList{u"Шевченко Тарас"_s,         u"7"_s, u"5"_s, u"7"_s, u"15.12.26"_s, u"09:05:03"_s,
+                           u"'=cmd|' -C calc'!A0.rtf"_s};
+    }
+    void csvCellsNeverStartAFormula()
+    {
+        QFETCH(QString, pupil);
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QString, file);
+        QFETCH(QStringList, cells);
+        QTemporaryDir dir;
+        writeUtf8Report(QDir(dir.path()).filePath(file), pupil, 7, date, time);
+        TJournalWindow journal;
+        openAndRead(journal, dir.path());
+        QCOMPARE(journal.shownRows().rowCount(), 1);
+        for (const QChar separator : {u',', u';'}) {
+            const auto records = readCsv(journal.csv(separator), separator);
+            QVERIFY(records);
+            QCOMPARE(records->size(), 2);
+            QCOMPARE(records->at(1), cells);
+            for (const QString& cell : records->at(1))
+                QVERIFY2(!startsAFormula(cell), qPrintable(cell));
+        }
+    }
+
+    // The CSV has the model's columns, whichever they are: its header names and its cells.
+    void csvColumnsComeFromTheModel()
+    {
+        QStandardItemModel rows(2, 3);
+        rows.setHorizontalHeaderLabels({u"Клас"_s, u"Учень"_s, u"Бали"_s});
+        const QStringList texts{u"7-А"_s, u"Косач Леся"_s, u"=1"_s, u"7-Б"_s, u"Франко Іван"_s, u"3"_s};
+        for (int i = 0; i < texts.size(); ++i)
+            rows.setData(rows.index(i / 3, i % 3), texts[i]);
+        rows.setData(rows.index(1, 2), 3); // a number
+        QCOMPARE(csvOf(rows, u';'), QByteArray("\xEF\xBB\xBF"
+                                               "Клас;Учень;Бали\r\n"
+                                               "7-А;Косач Леся;'=1\r\n"
+                                               "7-Б;Франко Іван;3\r\n"));
+    }
+
+    // A spreadsheet splits a CSV line where its regional settings say: at ";" where numbers have a
+    // decimal comma. The save dialog offers both, the locale's first; the one chosen is written.
+    void csvSeparatorFollowsTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("chosen"); // the name filter picked; empty: the one offered
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QByteArray>("header");
+        const QByteArray semicolon = "Учень;Вірних;Не вірних;Оцінка;Дата;Час;Файл\r\n";
+        const QByteArray comma = "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл\r\n";
+        const QString bySemicolon = u"CSV, крапка з комою (*.csv)"_s, byComma = u"CSV, кома (*.csv)"_s;
+        QTest::newRow("uk_UA") << u"uk_UA"_s << QString() << bySemicolon << semicolon;
+        QTest::newRow("de_DE") << u"de_DE"_s << QString() << bySemicolon << semicolon;
+        QTest::newRow("en_US") << u"en_US"_s << QString() << byComma << comma;
+        QTest::newRow("uk_UA, a comma chosen") << u"uk_UA"_s << u"CSV, кома"_s << bySemicolon << comma;
+        QTest::newRow("en_GB, a semicolon chosen") << u"en_GB"_s << u"CSV, крапка"_s << byComma << semicolon;
+    }
+    void csvSeparatorFollowsTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, chosen);
+        QFETCH(QString, offered);
+        QFETCH(QByteArray, header);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+        FivePupils pupils;
+        TJournalWindow journal;
+        openAndRead(journal, pupils.folder.path());
+        QTemporaryDir out;
+        CsvDialogAnswers answers{out.path(), u"клас"_s, chosen};
+        answers.exportFrom(journal);
+        QCOMPARE(answers.offeredFilter, offered);
+        const QByteArray written = readFile(out.filePath(u"клас.csv"_s));
+        QVERIFY(written.startsWith("\xEF\xBB\xBF" + header));
+        const QChar separator = header.contains(';') ? u';' : u',';
+        QCOMPARE(written, journal.csv(separator));
+        QCOMPARE(readCsv(written, separator)->size(), 6);
+    }
+
+    // A name typed without its extension where the file with it exists: the extension is added and
+    // the teacher asked before it is replaced; "No" leaves it.
+    void csvExportAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("existing");
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("клас, replaced") << u"клас"_s << u"клас.csv"_s << true << true;
+        QTest::newRow("клас, kept") << u"клас"_s << u"клас.csv"_s << false << true;
+        QTest::newRow("клас.csv, kept") << u"клас.csv"_s << u"клас.csv"_s << false << true;
+        QTest::newRow("a dot of its own, kept") << u"7.Б"_s << u"7.Б.csv"_s << false << true;
+        QTest::newRow("a dot of its own, replaced") << u"7.Б"_s << u"7.Б.csv"_s << true << true;
+        QTest::newRow("a new name") << u"клас"_s << u"інший.csv"_s << true << false;
+    }
+    void csvExportAsksBeforeReplacing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, existing);
+        QFETCH(bool, replace);
+        QFETCH(bool, asked);
+        FivePupils pupils;
+        TJournalWindow journal;
+        openAndRead(journal, pupils.folder.path());
+        QTemporaryDir out;
+        const QByteArray earlier = "an earlier export\r\n";
+        QFile file(out.filePath(existing));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        file.close();
+
+        CsvDialogAnswers answers{out.path(), typed, u"CSV, кома"_s, replace};
+        answers.exportFrom(journal);
+        const QString saved = typed.endsWith(u".csv"_s) ? typed : typed + u".csv"_s;
+        QCOMPARE(answers.questions.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY2(answers.questions.constFirst().contains(saved),
+                     qPrintable(answers.questions.constFirst()));
+        QCOMPARE(readFile(out.filePath(saved)), !asked || replace ? journal.csv() : earlier);
+        QStringList files{existing};
+        if (!asked)
+            files << saved;
+        files.sort();
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
+    }
+
     // The printout holds the chart and the table of the rows shown, and prints to a PDF.
     void printsTheTableAndTheChart()
     {
         FivePupils pupils;
         TJournalWindow journal;
         openAndRead(journal, pupils.folder.path());
-        const auto document = journal.printout();
-        QVERIFY(document->toPlainText().contains(QChar::ObjectReplacementCharacter)); // the chart
-        QTextTable* table = nullptr;
-        for (QTextBlock block = document->begin(); block.isValid() && !table; block = block.next())
-            table = QTextCursor(block).currentTable();
-        QVERIFY(table);
-        QCOMPARE(table->rows(), 6);
-        QCOMPARE(table->columns(), 7);
-        QCOMPARE(table->cellAt(0, 0).firstCursorPosition().block().text(), u"Учень"_s);
-        QCOMPARE(table->cellAt(1, 0).firstCursorPosition().block().text(), u"Бондаренко Анна"_s);
-        QCOMPARE(table->cellAt(1, 3).firstCursorPosition().block().text(), u"0 балів"_s);
+        const TPrintout out = journal.printout();
+        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s,
+                                          u"Час"_s, u"Файл"_s}));
+        QCOMPARE(out.rows.size(), 5);
+        QCOMPARE(out.rows[0].cells, (QStringList{u"Бондаренко Анна"_s, u"0"_s, u"12"_s, u"0 балів"_s,
+                                                 u"14.12.2026"_s, u"23:59:59"_s, u"05.rtf"_s}));
+        QCOMPARE(out.counts[12], 1);
+        QCOMPARE(out.counts[7], 1);
+        QVERIFY(out.lines.contains(u"Звітів: 5, учнів: 5, середня оцінка: 6,4"_s));
 
-        QTemporaryDir out;
-        const QString pdf = out.filePath(u"журнал.pdf"_s);
+        journal.filterField()->setText(u"тарас"_s); // only what is shown is printed
+        QCOMPARE(journal.printout().rows.size(), 1);
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"журнал.pdf"_s);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
-        document->print(&printer);
+        QCOMPARE(print(journal.printout(), printer, &journal), TPrintResult::Done);
         QVERIFY(readFile(pdf).startsWith("%PDF-"));
     }
 
@@ -585,6 +1130,79 @@ private slots:
         QCOMPARE((*filterLabel)->text(), u"&Знайти учня:"_s);
         QCOMPARE(journal.chart()->accessibleDescription(), u"Звітів немає"_s);
         QVERIFY(journal.chart()->focusPolicy() & Qt::TabFocus);
+    }
+
+    // A report dated after its file was written or in the future, or standing by a file time in the
+    // future, is marked and never the pupil's newest; it sorts by the date it has.
+    void aDoubtfulDateIsNeverTheNewest_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QDateTime>("fileTime"); // invalid: as written
+        QTest::newRow("dated 01.01.99, read 2099") << u"01.01.99"_s << QDateTime();
+        QTest::newRow("dated two days after its file")
+            << u"12.03.20"_s << QDateTime(QDate(2020, 3, 10), QTime(9, 0));
+        QTest::newRow("unreadable, its file dated 2099")
+            << u"??.??.??"_s << QDateTime(QDate(2099, 1, 1), QTime());
+        QTest::newRow("unreadable, its file dated 2300")
+            << u"??.??.??"_s << QDateTime(QDate(2300, 1, 1), QTime());
+    }
+    void aDoubtfulDateIsNeverTheNewest()
+    {
+        QFETCH(QString, date);
+        QFETCH(QDateTime, fileTime);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString real = folder.filePath(u"справжній.rtf"_s);
+        const QString doubtful = folder.filePath(u"підроблений.rtf"_s);
+        writeReport(real, u"Бойко"_s, u"Ірина"_s, 5, {QDate(2020, 1, 14), QTime(9, 5, 3)});
+        setModified(real, {QDate(2020, 1, 14), QTime(9, 5, 5)});
+        Report::write(doubtful,
+                      Report::compose({u"Бойко"_s, u"Ірина"_s, u"12"_s, u"0"_s, date, u"09:05:03"_s}));
+        if (fileTime.isValid())
+            setModified(doubtful, fileTime);
+
+        TJournalFolder reports;
+        reports.open(folder.path(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isReading(), Ceiling);
+        TReportTable& table = reports.reports();
+        QCOMPARE(table.rowCount(), 2);
+        QSortFilterProxyModel byDate;
+        byDate.setSourceModel(&table);
+        byDate.setSortRole(TReportTable::SortRole);
+        byDate.sort(TReportTable::Date);
+        const auto cell = [&](int row, int column, int role = Qt::DisplayRole) {
+            return byDate.index(row, column).data(role);
+        };
+        QCOMPARE(cell(0, TReportTable::File).toString(), u"справжній.rtf"_s);
+        QCOMPARE(cell(1, TReportTable::File).toString(), u"підроблений.rtf"_s);
+        QCOMPARE(cell(0, TReportTable::Pupil, TReportTable::CountedRole).toBool(), true);
+        QCOMPARE(cell(1, TReportTable::Pupil, TReportTable::CountedRole).toBool(), false);
+        QCOMPARE(cell(1, TReportTable::Pupil, TReportTable::DateDoubtfulRole).toBool(), true);
+        QVERIFY(cell(0, TReportTable::Pupil, Qt::FontRole).value<QFont>().bold());
+        QVERIFY(cell(1, TReportTable::Date, Qt::FontRole).value<QFont>().italic());
+        QVERIFY(cell(1, TReportTable::Pupil, Qt::ToolTipRole)
+                    .toString()
+                    .startsWith(u"Не береться за найновіший"_s));
+        QVERIFY(!cell(1, TReportTable::Date, Qt::ToolTipRole).toString().isEmpty());
+    }
+
+    // A save's temporary file left behind is listed as such, never a row; a file whose name does not
+    // end in .rtf is listed by name and never opened.
+    void onlyRtfNamesAreRead()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        writeReport(folder.filePath(u"Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 5, at(15, 9, 5));
+        writeReport(folder.filePath(u"Бойко Ірина.rtf.AbC123"_s), u"Бойко"_s, u"Ірина"_s, 12, at(15, 9, 9));
+        writeReport(folder.filePath(u"Бойко Ірина.RTF"_s), u"Бойко"_s, u"Ірина"_s, 7, at(15, 9, 7));
+        writeReport(folder.filePath(u"нотатки.txt"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
+        const OpenWatch notes(folder.filePath(u"нотатки.txt"_s));
+        TJournalWindow journal;
+        openAndRead(journal, folder.path());
+        QCOMPARE(shownPupils(journal), (QStringList{u"Бойко Ірина"_s, u"Бойко Ірина"_s}));
+        QCOMPARE(unreadEntries(journal), (QStringList{u"Бойко Ірина.rtf.AbC123: незавершене збереження"_s,
+                                                      u"нотатки.txt: не звіт: не .rtf"_s}));
+        QCOMPARE(notes.opens(), 0);
     }
 };
 

@@ -214,6 +214,55 @@ private slots:
         QCOMPARE(readFile(path), earlier);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{u"report.rtf"_s});
     }
+
+    // A report under a fresh name never replaces one that took the name in the meantime, and is written
+    // whole or not at all, readable by others as a saved file is.
+    void writeNewNeverReplaces_data()
+    {
+        QTest::addColumn<bool>("nameTaken");
+        QTest::addColumn<int>("sizeLimit"); // 0: none
+        QTest::addColumn<QString>("expected"); // "written", "taken", or the error
+        QTest::newRow("a free name") << false << 0 << u"written"_s;
+        QTest::newRow("taken a moment ago") << true << 0 << u"taken"_s;
+        QTest::newRow("a full disk") << false << 64 << u"Stream write error"_s;
+    }
+    void writeNewNeverReplaces()
+    {
+        QFETCH(bool, nameTaken);
+        QFETCH(int, sizeLimit);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"Бойко Ірина.rtf"_s);
+        const QByteArray earlier = "someone else's\r\n";
+        if (nameTaken)
+            Report::write(path, earlier);
+        const QByteArray report = Report::compose(scoreSeven());
+        const QString outcome = inChild([&] {
+            if (sizeLimit > 0) {
+                signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{rlim_t(sizeLimit), rlim_t(sizeLimit)};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            try {
+                return Report::writeNew(path, report) ? u"written"_s : u"taken"_s;
+            } catch (const TQuizError& error) {
+                return error.message();
+            }
+        });
+        QCOMPARE(outcome, expected);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files, expected == u"written"_s || nameTaken ? QStringList{u"Бойко Ірина.rtf"_s} : QStringList{});
+        if (nameTaken)
+            QCOMPARE(readFile(path), earlier);
+        if (expected == u"written"_s) {
+            QCOMPARE(readFile(path), report);
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            struct stat status {};
+            QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+            QCOMPARE(status.st_mode & 0777, 0666 & ~mask);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReport)

@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +36,32 @@ QByteArray fixtureInUtf8(const QByteArray& lineEnd)
     for (const char* line : lines)
         bytes += QByteArray(line) + lineEnd;
     return bytes;
+}
+
+// RTF text of `text`: every character beyond ASCII as \uN and its fallback, each line a paragraph.
+QByteArray rtfUnicode(const QString& text, QStringView fallback)
+{
+    QString rtf;
+    for (const QChar c : text)
+        rtf += c == u'\n'           ? u"\\par\r\n"_s
+               : c.unicode() < 0x80 ? QString(c)
+                                    : u"\\u%1 "_s.arg(qint16(c.unicode())) + fallback.toString();
+    return rtf.toLatin1();
+}
+
+// RTF text of Windows-1251 bytes: each byte above ASCII as \'xx, each line a paragraph.
+QByteArray rtfEscaped(const QByteArray& windows1251)
+{
+    QByteArray rtf;
+    for (const char c : windows1251) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '\r')
+            continue;
+        rtf += c == '\n'   ? QByteArray("\\par\n")
+               : b >= 0x80 ? "\\'" + QByteArray::number(b, 16)
+                           : QByteArray(1, c);
+    }
+    return rtf;
 }
 
 QByteArray replaced(QByteArray bytes, const QByteArray& from, const QByteArray& to)
@@ -70,11 +98,34 @@ QString withinAMinute(const std::function<QString()>& body, const std::function<
     return u"<blocked>"_s;
 }
 
+QDateTime iso(const char* text)
+{
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
+}
+
+// What marks the date of a settled report.
+QString markOf(const Report::TReadReport& r)
+{
+    if (r.dateDoubtful)
+        return u"doubtful"_s;
+    if (r.dateNote.isEmpty())
+        return QString();
+    return r.moment.isValid() ? u"ambiguous"_s : u"unreadable"_s;
+}
+
 long peakKiB()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// Moments whose day, month and year the numbers alone may not tell apart.
+QList<QDateTime> ambiguousMoments()
+{
+    return {{QDate(2026, 3, 4), QTime(13, 5, 3)},
+            {QDate(2026, 11, 12), QTime(8, 0)},
+            {QDate(2012, 1, 5), QTime(23, 59, 59)}};
 }
 
 } // namespace
@@ -160,6 +211,19 @@ private slots:
         QTest::newRow("spaces left at the line ends") << replaced(fixture(), "\r\n", "  \r\n");
         QTest::newRow("an empty line added at the end") << fixture() + "\r\n";
         QTest::newRow("cut between CR and LF of the last line") << fixture().chopped(1);
+        // Opened in a word processor and saved again: Word writes \'xx in the document's code page,
+        // LibreOffice \uN with a "?" fallback.
+        QTest::newRow("RTF as Word saves it") << readFile(QFINDTESTDATA("data/report_word.rtf"));
+        QTest::newRow("RTF as LibreOffice saves it")
+            << readFile(QFINDTESTDATA("data/report_libreoffice.rtf"));
+        QTest::newRow("RTF, \\u with no fallback, no last \\par")
+            << "{\\rtf1\\ansi\\uc0{\\fonttbl{\\f0 Arial;}}" +
+                   rtfUnicode(QString::fromUtf8(fixtureInUtf8("\n").chopped(1)), u"") + "}";
+        QTest::newRow("RTF, \\u with two fallback bytes in a group of its own")
+            << "{\\rtf1\\ansi\\uc2{\\*\\generator x;}{" +
+                   rtfUnicode(QString::fromUtf8(fixtureInUtf8("\n")), u"\\'3f\\'3f") + "}}";
+        QTest::newRow("RTF in code page 1251, a title in its information")
+            << "{\\rtf1\\ansi\\ansicpg1251{\\info{\\title \\'c0}}" + rtfEscaped(fixture()) + "}";
     }
     void readsTheSameLinesSavedOtherwise()
     {
@@ -329,7 +393,9 @@ private slots:
         QTest::newRow("no such day") << u"31.02.26"_s << u"09:05:03"_s << QString();
         QTest::newRow("no such hour") << u"15.12.26"_s << u"25:05:03"_s << QString();
         QTest::newRow("13 o'clock PM") << u"15.12.26"_s << u"13:05:03 PM"_s << QString();
-        QTest::newRow("a designator lost to ?") << u"26. 3. 4."_s << u"?? 1:05:03"_s << QString();
+        // Either half of the day: the file's time chooses (settlesTheDateByTheFilesTime).
+        QTest::newRow("a designator lost to ?")
+            << u"26. 3. 4."_s << u"?? 1:05:03"_s << u"2026-03-04T01:05:03"_s;
         QTest::newRow("digits lost to ?") << u"\?\?/\?\?/\?\?\?\?"_s << u"\?\?:\?\?:\?\?"_s << QString();
         QTest::newRow("a month in words") << u"4 Mar 2026"_s << u"13:05:03"_s << QString();
         QTest::newRow("empty") << QString() << QString() << QString();
@@ -340,6 +406,262 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, moment);
         QCOMPARE(writtenMoment(date, time).toString(Qt::ISODate), moment);
+    }
+
+    // A report is written just before its file: of the moments its date and time can stand for, the one
+    // nearest the file's time is taken, never one after it, and what cannot be trusted is marked.
+    void settlesTheDateByTheFilesTime_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QDateTime>("fileTime");
+        QTest::addColumn<QString>("moment"); // empty: stands by the file's time
+        QTest::addColumn<QString>("mark");
+        QTest::newRow("written two seconds before its file")
+            << u"15.12.26"_s << u"09:05:03"_s << iso("2026-12-15T09:05:05") << u"2026-12-15T09:05:03"_s
+            << QString();
+        QTest::newRow("an hour after its file: another computer's clock")
+            << u"15.12.26"_s << u"10:05:03"_s << iso("2026-12-15T09:05:05") << u"2026-12-15T10:05:03"_s
+            << QString();
+        QTest::newRow("01.01.99 is 2099: after its file")
+            << u"01.01.99"_s << u"09:05:03"_s << iso("2026-12-15T09:05:05") << u"2099-01-01T09:05:03"_s
+            << u"doubtful"_s;
+        QTest::newRow("two days after its file")
+            << u"12.12.26"_s << u"09:05:03"_s << iso("2026-12-10T09:05:05") << u"2026-12-12T09:05:03"_s
+            << u"doubtful"_s;
+        QTest::newRow("in the future, and its file too")
+            << u"20.12.26"_s << u"09:05:03"_s << iso("2026-12-20T09:05:05") << u"2026-12-20T09:05:03"_s
+            << u"doubtful"_s;
+        QTest::newRow("unreadable: stands by its file's time")
+            << u"??.??.??"_s << u"??:??:??"_s << iso("2026-12-15T09:05:05") << QString() << u"unreadable"_s;
+        QTest::newRow("unreadable, its file dated 2099")
+            << u"??.??.??"_s << u"??:??:??"_s << iso("2099-01-01T00:00:00") << QString() << u"doubtful"_s;
+        QTest::newRow("its file dated 2099, the date readable")
+            << u"15.12.26"_s << u"09:05:03"_s << iso("2099-01-01T00:00:00") << u"2026-12-15T09:05:03"_s
+            << QString();
+        QTest::newRow("3/4/26 with its file of 4 March: M/d/yy")
+            << u"3/4/26"_s << u"13:05:03"_s << iso("2026-03-04T13:05:05") << u"2026-03-04T13:05:03"_s
+            << QString();
+        QTest::newRow("3/4/26 with its file of 3 March: d/M/yy")
+            << u"3/4/26"_s << u"13:05:03"_s << iso("2026-04-03T13:05:05") << u"2026-04-03T13:05:03"_s
+            << QString();
+        QTest::newRow("26-03-04: yy-MM-dd") << u"26-03-04"_s << u"13:05:03"_s << iso("2026-03-04T13:05:05")
+                                            << u"2026-03-04T13:05:03"_s << QString();
+        QTest::newRow("26/12/15: yy/MM/dd") << u"26/12/15"_s << u"13:05:03"_s << iso("2026-12-15T13:05:05")
+                                            << u"2026-12-15T13:05:03"_s << QString();
+        QTest::newRow("3/4/26 with its file saved again in May: either, marked")
+            << u"3/4/26"_s << u"13:05:03"_s << iso("2026-05-10T08:00:00") << u"2026-04-03T13:05:03"_s
+            << u"ambiguous"_s;
+        QTest::newRow("AM or PM lost to ?: by the file's time, marked")
+            << u"26. 3. 4."_s << u"?? 1:05:03"_s << iso("2026-03-04T13:05:05") << u"2026-03-04T13:05:03"_s
+            << u"ambiguous"_s;
+    }
+    void settlesTheDateByTheFilesTime()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, time);
+        QFETCH(QDateTime, fileTime);
+        QFETCH(QString, moment);
+        QFETCH(QString, mark);
+        auto read = Report::parse(Report::compose({u"А"_s, u"Б"_s, u"7"_s, u"5"_s, date, time}));
+        QVERIFY2(read.report, qPrintable(read.reason));
+        Report::settle(*read.report, fileTime, iso("2026-12-15T12:00:00"));
+        QCOMPARE(read.report->moment.toString(Qt::ISODate), moment);
+        QCOMPARE(markOf(*read.report), mark);
+    }
+
+    // Where the numbers alone cannot tell day, month and year apart, the date as the clock writes it is
+    // read as written, by the time of the file it was saved in.
+    void ambiguousLocalesReadByTheFilesTime_data()
+    {
+        QTest::addColumn<QString>("locale");
+        // The locales whose dates, as the clock writes them, the likeliest reading alone gets wrong, and
+        // three whose day, month and year order a teacher would not guess.
+        QStringList ambiguous{u"en_BI"_s, u"eo"_s, u"eu_ES"_s};
+        for (const QString& name : ambiguous)
+            QTest::newRow(qPrintable(name)) << name;
+        for (const QLocale& locale :
+             QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+            const auto patterns = TClockPatterns::fromLocale(locale);
+            for (const QDateTime& written : ambiguousMoments()) {
+                const QDateTime read =
+                    writtenMoment(patterns.dateText(written.date()), patterns.timeText(written.time()));
+                if (read.isValid() && read.date() != written.date() && !ambiguous.contains(locale.name())) {
+                    ambiguous << locale.name();
+                    QTest::newRow(qPrintable(locale.name())) << locale.name();
+                }
+            }
+        }
+    }
+    void ambiguousLocalesReadByTheFilesTime()
+    {
+        QFETCH(QString, locale);
+        const auto patterns = TClockPatterns::fromLocale(QLocale(locale));
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(u"report.rtf"_s);
+        for (const QDateTime& written : ambiguousMoments()) {
+            Report::write(path,
+                          Report::compose({u"А"_s, u"Б"_s, u"7"_s, u"5"_s, patterns.dateText(written.date()),
+                                           patterns.timeText(written.time())}));
+            setModified(path, written.addSecs(2));
+            const auto read = Report::read(path);
+            QVERIFY2(read.report, qPrintable(read.reason));
+            QCOMPARE(read.report->moment, written);
+            QVERIFY(!read.report->dateDoubtful);
+        }
+    }
+
+    // Every locale Qt knows: the date and time as the clock writes them, saved in Windows-1251 and read
+    // by the file's time, are the moment written, or marked as not read; never another moment.
+    void everyLocaleReadsBackRightOrMarked()
+    {
+        const QList<QLocale> locales =
+            QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory);
+        QVERIFY(locales.size() > 300);
+        const QDateTime moments[]{iso("2026-03-04T13:05:03"), iso("2026-12-15T09:05:03"),
+                                  iso("2026-01-02T00:00:00"), iso("2026-11-12T12:30:45"),
+                                  iso("2031-05-07T23:59:59"), iso("2012-10-11T01:02:03")};
+        QStringList wrong;
+        int right = 0, marked = 0, wrongAlone = 0;
+        for (const QLocale& locale : locales) {
+            const auto patterns = TClockPatterns::fromLocale(locale);
+            for (const QDateTime& written : moments) {
+                const QString date = patterns.dateText(written.date());
+                const QString time = patterns.timeText(written.time());
+                auto read = Report::parse(Report::compose({u"А"_s, u"Б"_s, u"7"_s, u"5"_s, date, time}));
+                if (!read.report) {
+                    wrong << u"%1 %2 %3: %4"_s.arg(locale.name(), date, time, read.reason);
+                    continue;
+                }
+                Report::TReadReport& r = *read.report;
+                if (r.moment.isValid() && r.moment != written)
+                    ++wrongAlone; // the likeliest reading, without the file's time
+                Report::settle(r, written.addSecs(3), written.addSecs(60));
+                if (r.moment.isValid() && r.moment != written)
+                    wrong << u"%1 \"%2 в %3\": read %4"_s.arg(locale.name(), r.date, r.time,
+                                                              r.moment.toString(Qt::ISODate));
+                else if (!r.moment.isValid() && r.dateNote.isEmpty())
+                    wrong << u"%1 \"%2 в %3\": unread, unmarked"_s.arg(locale.name(), r.date, r.time);
+                else if (r.dateNote.isEmpty())
+                    ++right;
+                else
+                    ++marked;
+            }
+        }
+        qInfo("%lld locales: %d read right, %d marked, %lld wrong; without the file's time %d would be wrong",
+              qlonglong(locales.size()), right, marked, qlonglong(wrong.size()), wrongAlone);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 20).join(u'\n')));
+    }
+
+    // Only names ending in .rtf are read; a save's temporary file left behind is said to be one.
+    void filesByTheirNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason"); // empty: read as a report
+        QTest::newRow("a report") << u"Бойко Ірина.rtf"_s << QString();
+        QTest::newRow("in capitals") << u"БОЙКО ІРИНА.RTF"_s << QString();
+        QTest::newRow("in mixed case") << u"Бойко Ірина.Rtf"_s << QString();
+        QTest::newRow("a save left unfinished") << u"Бойко Ірина.rtf.AbC123"_s << u"незавершене збереження"_s;
+        QTest::newRow("a save left unfinished, in capitals")
+            << u"Б.RTF.zz9Z0a"_s << u"незавершене збереження"_s;
+        QTest::newRow("five after the dot") << u"Бойко Ірина.rtf.AbC12"_s << u"не звіт: не .rtf"_s;
+        QTest::newRow("seven after the dot") << u"Бойко Ірина.rtf.AbC1234"_s << u"не звіт: не .rtf"_s;
+        QTest::newRow("not letters or digits") << u"Бойко Ірина.rtf.AbC-12"_s << u"не звіт: не .rtf"_s;
+        QTest::newRow("an editor's backup") << u"Бойко Ірина.rtf~"_s << u"не звіт: не .rtf"_s;
+        QTest::newRow("another file's save") << u"нотатки.txt.AbC123"_s << u"не звіт: не .rtf"_s;
+        QTest::newRow("notes") << u"нотатки.txt"_s << u"не звіт: не .rtf"_s;
+        QTest::newRow("no extension") << u"rtf"_s << u"не звіт: не .rtf"_s;
+    }
+    void filesByTheirNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QCOMPARE(Report::notAReportByName(name).value_or(QString()), reason);
+    }
+
+    // Nothing but a regular file is ever opened to read: a fifo, a device and links to them are looked
+    // at through a descriptor that opens nothing, and inotify sees no open of them.
+    void neverOpensAFifoOrADevice_data()
+    {
+        QTest::addColumn<bool>("device");
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("a fifo") << false << false;
+        QTest::newRow("a link to a fifo") << false << true;
+        QTest::newRow("a device node") << true << false;
+        QTest::newRow("a link to a device node") << true << true;
+    }
+    void neverOpensAFifoOrADevice()
+    {
+        QFETCH(bool, device);
+        QFETCH(bool, throughALink);
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        const QString target = d.filePath(u"target"_s);
+        const QByteArray name = QFile::encodeName(target);
+        if (device) {
+            if (mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) // as /dev/null
+                QSKIP("no right to make a device node here");
+        } else {
+            QCOMPARE(mkfifo(name.constData(), 0644), 0);
+        }
+        const QString path = throughALink ? d.filePath(u"link.rtf"_s) : target;
+        if (throughALink)
+            QVERIFY(QFile::link(target, path));
+        const OpenWatch watch(target);
+        const QString read = withinAMinute([&] { return described(Report::read(path)); },
+                                           [&] { close(open(name.constData(), O_WRONLY | O_NONBLOCK)); });
+        QCOMPARE(read, device ? u"reason=не звичайний файл"_s : u"reason=не звичайний файл, а канал"_s);
+        QCOMPARE(watch.opens(), 0);
+    }
+
+    // A link switched over and over between a report and a fifo while it is read: each read is the
+    // report or the fifo turned down, and the fifo is never opened.
+    void aLinkFlippingBetweenAFileAndAFifo()
+    {
+        QTemporaryDir dir;
+        const QDir d(dir.path());
+        QFile report(d.filePath(u"report"_s));
+        QVERIFY(report.open(QIODevice::WriteOnly) && report.write(fixture()) == fixture().size());
+        report.close();
+        QCOMPARE(mkfifo(QFile::encodeName(d.filePath(u"fifo"_s)).constData(), 0644), 0);
+        const QString path = d.filePath(u"flip.rtf"_s);
+        QVERIFY(QFile::link(u"report"_s, path));
+        const OpenWatch watch(d.filePath(u"fifo"_s));
+
+        std::atomic<bool> done = false;
+        std::atomic<int> flips = 0;
+        const std::unique_ptr<QThread> flipper(QThread::create([&] {
+            const QByteArray link = QFile::encodeName(path),
+                             spare = QFile::encodeName(d.filePath(u"spare"_s));
+            for (int i = 0; !done; ++i) {
+                ::unlink(spare.constData());
+                if (::symlink(i % 2 ? "report" : "fifo", spare.constData()) == 0 &&
+                    ::rename(spare.constData(), link.constData()) == 0)
+                    ++flips;
+            }
+        }));
+        flipper->start();
+        // The gap a check-then-open leaves is a few microseconds wide: it shows within some ten thousand
+        // reads, and the reading stops at the first open seen.
+        QStringList odd;
+        int reports = 0, fifos = 0, opens = 0;
+        for (int i = 1; i <= 100'000 && odd.size() < 5 && opens == 0; ++i) {
+            if (i % 1000 == 0)
+                opens += watch.opens();
+            const QString read = described(Report::read(path));
+            if (read == Seven)
+                ++reports;
+            else if (read == u"reason=не звичайний файл, а канал"_s)
+                ++fifos;
+            else
+                odd << read;
+        }
+        done = true;
+        flipper->wait();
+        QVERIFY2(odd.isEmpty(), qPrintable(odd.join(u'\n')));
+        QVERIFY2(reports > 0 && fifos > 0,
+                 qPrintable(u"%1 reports, %2 fifos, %3 flips"_s.arg(reports).arg(fifos).arg(flips)));
+        QCOMPARE(opens + watch.opens(), 0);
     }
 };
 

@@ -43,13 +43,18 @@ private slots:
                                  u"10 балів"_s, u"11 балів"_s, u"12 балів"_s};
         for (int grade = 0; grade <= 12; ++grade)
             QTest::addRow("grade %d", grade) << grade << texts[grade];
+        // Counts beyond the quiz's: the one Ukrainian rule the journal's counts follow too.
+        QTest::newRow("21") << 21 << u"21 бал"_s;
+        QTest::newRow("22") << 22 << u"22 бала"_s;
+        QTest::newRow("111") << 111 << u"111 балів"_s;
     }
     void gradeTexts()
     {
         QFETCH(int, grade);
         QFETCH(QString, text);
         QCOMPARE(gradeText(grade), text);
-        QCOMPARE(gradeWordText(resultFor(grade).word), text.section(u' ', 1));
+        if (grade <= 12)
+            QCOMPARE(gradeWordText(resultFor(grade).word), text.section(u' ', 1));
     }
 };
 

@@ -3,10 +3,13 @@
 reader reads it, and waits until its rows are the expected ones. Started by journal-road with the
 journal's process id.
 
-A row is given as its cells joined by "|", in the order of --columns; --count waits for a number of
-rows instead, --text for a label that holds the text. The wait polls the tree with a generous ceiling;
-on failure the rows last read are printed. Each poll is a round trip to the journal's window thread:
---longest-ms fails the wait when one took longer (the window did not answer meanwhile)."""
+A row is given as its cells joined by "|", in the order of --columns. With --summary and --chart the
+wait is also for the summary line and the chart's description, as a screen reader hears them; --menu
+first chooses a menu item (the Вигляд menu's counting) through its accessible action. --count waits for
+a number of rows instead, --text for a label that holds the text; --watch only times round trips. The
+wait polls the tree with a generous ceiling; on failure what was last read is printed. Each poll is a
+round trip to the journal's window thread: --longest-ms fails the wait when one took longer (the window
+did not answer meanwhile)."""
 
 import argparse
 import sys
@@ -47,13 +50,41 @@ def find_table(acc, name):
     return None
 
 
-def has_text(acc, text):
+def find(acc, test):
+    """The first accessible below acc that passes test; a table's cells are not searched."""
     for child in children(acc):
-        if child.getRoleName() == "label" and text in (child.name or ""):
-            return True
-        if child.getRoleName() != "table" and has_text(child, text):
-            return True
-    return False
+        if test(child):
+            return child
+        if child.getRoleName() != "table":
+            found = find(child, test)
+            if found:
+                return found
+    return None
+
+
+def summary_of(app):
+    label = find(app, lambda a: a.getRoleName() == "label" and a.name.startswith("Звітів:"))
+    return label.name if label else None
+
+
+def chart_of(app):
+    chart = find(app, lambda a: a.name == "Оцінки учнів")
+    return chart.description if chart else None
+
+
+def choose(app, item):
+    """Presses the menu item of that name (its mnemonic's & left out) through its action."""
+    entry = find(app, lambda a: "menu item" in a.getRoleName() and a.name.replace("&", "") == item)
+    if entry is None:
+        return False
+    action = entry.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    index = next((i for i, n in enumerate(names) if n in ("press", "click", "toggle")), 0)
+    return action.doAction(index)
+
+
+def has_text(acc, text):
+    return find(acc, lambda child: child.getRoleName() == "label" and text in (child.name or "")) is not None
 
 
 def rows_of(table, columns):
@@ -70,10 +101,13 @@ def main():
     parser.add_argument("--table", default="Звіти учнів")
     parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
     parser.add_argument("--row", action="append", default=[], help="an expected row")
+    parser.add_argument("--summary", help="the summary line expected")
+    parser.add_argument("--chart", help="the chart's description expected")
+    parser.add_argument("--menu", help="a menu item to choose first")
     parser.add_argument("--count", type=int, help="the number of rows expected, instead of --row")
+    parser.add_argument("--at-least", action="store_true", help="--count is the least number of rows")
     parser.add_argument("--text", help="a label's text expected, instead of rows")
     parser.add_argument("--longest-ms", type=float, help="the longest a round trip may take")
-    parser.add_argument("--at-least", action="store_true", help="--count is the least number of rows")
     parser.add_argument("--every", type=float, default=0.2, help="seconds between polls")
     parser.add_argument("--watch", type=float, help="only time round trips for this many seconds")
     parser.add_argument("--timeout", type=float, default=60)
@@ -84,7 +118,10 @@ def main():
     deadline = time.monotonic() + args.timeout
     seen = None
     app = None
+    chosen = args.menu is None
+    summary = chart = None
     longest = 0
+    started = time.monotonic()
     while True:
         try:
             if app is None:
@@ -100,27 +137,32 @@ def main():
                     log(f"process {args.pid} took {longest:.0f} ms to answer")
                     return 1
             if args.watch is not None:
-                if time.monotonic() - (deadline - args.timeout) >= args.watch:
+                if time.monotonic() - started >= args.watch:
                     print(f"longest_ms={longest:.0f}")
                     return 0
-                table = None
             elif args.text is not None:
                 if app is not None and has_text(app, args.text):
                     log(f'process {args.pid} shows "{args.text}"; longest round trip {longest:.0f} ms')
                     return 0
-                table = None
             else:
+                if app is not None and not chosen:
+                    chosen = choose(app, args.menu)
                 table = find_table(app, args.table) if app is not None else None
-            if table is not None:
-                if args.count is not None:
+                if table is not None and chosen and args.count is not None:
                     count = table.queryTable().nRows
                     seen = [f"{count} rows"]
                     if count == args.count or (args.at_least and count >= args.count):
                         log(f"process {args.pid}: {count} rows as expected; longest round trip {longest:.0f} ms")
                         return 0
-                else:
+                elif table is not None and chosen:
                     seen = rows_of(table, columns)
-                    if sorted(seen) == expected:
+                    summary = summary_of(app) if args.summary else None
+                    chart = chart_of(app) if args.chart else None
+                    if (
+                        sorted(seen) == expected
+                        and summary == args.summary
+                        and chart == args.chart
+                    ):
                         log(f"process {args.pid}: {len(seen)} rows as expected")
                         return 0
         except (GLib.Error, NotImplementedError):
@@ -130,10 +172,16 @@ def main():
                 log(f"no application with process id {args.pid} on the bus")
             elif args.text is not None:
                 log(f'process {args.pid} shows no "{args.text}"')
+            elif not chosen:
+                log(f'no menu item "{args.menu}" could be chosen in process {args.pid}')
             elif seen is None:
                 log(f'no table "{args.table}" in process {args.pid}')
             else:
                 log(f"process {args.pid} shows rows {seen}, expected {expected}")
+                if args.summary:
+                    log(f'summary "{summary}", expected "{args.summary}"')
+                if args.chart:
+                    log(f'chart "{chart}", expected "{args.chart}"')
             return 1
         time.sleep(args.every)
 

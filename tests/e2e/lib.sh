@@ -104,6 +104,7 @@ e2e_begin()
     trap 'exit 130' INT
     trap 'exit 143' TERM
     mkdir -m 700 "$E2E_TMP/runtime"
+    mkdir "$E2E_TMP/config-system" "$E2E_TMP/config-user"
     if [ "$E2E_DISPLAY_KIND" = wayland ]; then
         e2e_start_compositor
     else
@@ -244,7 +245,10 @@ e2e_start_accessibility_bus()
 # shellcheck disable=SC2120 # the wrapper is optional
 e2e_start_program()
 {
-    env XDG_RUNTIME_DIR="$E2E_TMP/runtime" QT_QPA_PLATFORM="$(e2e_platform)" "${E2E_PROGRAM_ENV[@]}" \
+    # Configuration folders of the run's own, empty unless the test writes into them (E2E_PROGRAM_ENV):
+    # neither the machine's settings (/etc/xdg) nor the user's change what the program does.
+    env XDG_RUNTIME_DIR="$E2E_TMP/runtime" XDG_CONFIG_DIRS="$E2E_TMP/config-system" \
+        XDG_CONFIG_HOME="$E2E_TMP/config-user" QT_QPA_PLATFORM="$(e2e_platform)" "${E2E_PROGRAM_ENV[@]}" \
         "$@" "$E2E_PROGRAM" >>"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!
 }

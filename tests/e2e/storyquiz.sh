@@ -35,6 +35,28 @@ next_question()
     e2e_click "$1" "$x" "${NEXT[1]}"
 }
 
+# The right option (1 = А, 2 = Б, 3 = В) of each question.
+readonly KEY=(1 2 2 3 1 3 1 3 2 3 1 2)
+
+# answer_all RIGHT: answers the twelve questions in the test window ($test_window), the first RIGHT of
+# them right, and waits for the results window (its id in $results).
+answer_all()
+{
+    local q option chosen=0
+    for ((q = 1; q <= 12; q++)); do
+        option=${KEY[q - 1]}
+        ((q <= $1)) || option=$((option % 3 + 1))
+        ((option == chosen)) || e2e_click "$test_window" "$OPTION_X" "${OPTION_Y[option - 1]}"
+        chosen=$option
+        e2e_grab "$test_window" "$QUESTION_AREA" "$E2E_TMP/before.ppm"
+        next_question "$test_window"
+        ((q < 12)) || break
+        e2e_wait_changed "$test_window" "$QUESTION_AREA" "$E2E_TMP/before.ppm" 5 ||
+            e2e_fail "question $((q + 1)) did not come after question $q"
+    done
+    results=$(e2e_wait_window "$RESULTS" 10)
+}
+
 # answer_box yes|no: answers the program's Yes/No box with a click on the button. The two buttons sit
 # side by side in the middle of the bottom row, Yes on the left.
 answer_box()

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+
+class QAbstractItemModel;
+class QLineEdit;
+
+// Asks for what heads the results handed in: the class and the test, both editable.
+class THandInDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    THandInDialog(const QString& className, QWidget* parent = nullptr);
+
+    QString className() const;
+    QString testTitle() const;
+
+    QLineEdit* classField() const { return classEdit; }
+    QLineEdit* testField() const { return testEdit; }
+
+private:
+    QLineEdit* classEdit;
+    QLineEdit* testEdit;
+};
+
+// The class a folder's rows are from: the subfolder all of them were read from, else the folder.
+QString classOf(const QAbstractItemModel& rows, const QString& folder);
+
+// The results to hand in, of the rows shown read from `folder`: asked for the class and the test, then
+// shown in Qt's print preview, from which the teacher prints.
+void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString& folder);

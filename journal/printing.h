@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "printout.h"
+
+class QPagedPaintDevice;
+class QPdfWriter;
+class QPrinter;
+class QWidget;
+
+enum class TPrintResult { Done, Cancelled, Failed };
+
+// Paints the printout's pages onto a printer or a PDF writer one after another, in the window's thread,
+// under a progress dialog over `parent`: between pages the window repaints and the dialog's Cancel is
+// heard. A cancelled printer's job is aborted, not sent.
+TPrintResult printPages(const TPrintout& printout, QPagedPaintDevice& device, QWidget* parent);
+
+// The printout on a printer chosen by the teacher; a failure is told in a box.
+TPrintResult print(const TPrintout& printout, QPrinter& printer, QWidget* parent);
+
+// A PDF's page (A4 within 15 mm margins) and its title.
+void setUpPdf(QPdfWriter& writer, const TPrintout& printout);
+
+// The printout as a PDF file, written whole or not at all: an earlier file of that name stays as it was
+// when writing fails or is cancelled. A failure is told in a box.
+TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* parent);
+
+// Asks where to save a PDF, offering `offered`. The name gets ".pdf" when the teacher leaves it out, and
+// replacing an existing file is asked first. Empty when the teacher cancels.
+QString askPdfName(QWidget* parent, const QString& offered);

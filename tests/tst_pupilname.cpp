@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A pupil's name as the journal tells pupils apart, finds them and shows them: whatever a pupil hid in
+// a name or faked in it, a name that looks like another is the same pupil, and the teacher is told.
+#include "pupilname.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestPupilName : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void foldsWhatLooksAlike_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("found"); // part of the warning; empty: no warning at all
+        const QString taras = u"Шевченко Тарас"_s, tarasKey = u"шевченко тарас"_s;
+        QTest::newRow("plain") << taras << taras << tarasKey << QString();
+        QTest::newRow("a zero-width space after") << taras + u"\u200B"_s << taras << tarasKey << u"U+200B"_s;
+        QTest::newRow("a soft hyphen inside")
+            << u"Шев\u00ADченко Тарас"_s << taras << tarasKey << u"U+00AD"_s;
+        QTest::newRow("joiners, a mark and a filler")
+            << u"\u2060Шевченко\u200D \uFEFFТа\u034Fрас\u3164"_s << taras << tarasKey
+            << u"U+2060, U+200D, U+FEFF, U+034F, U+3164"_s;
+        QTest::newRow("reversed under a right-to-left override")
+            << u"\u202EсараТ окнечвеШ"_s << taras << tarasKey << u"U+202E"_s;
+        QTest::newRow("an override ended inside the name")
+            << u"\u202EокнечвеШ\u202C Тарас"_s << taras << tarasKey << u"U+202E"_s;
+        QTest::newRow("an override with a combining mark")
+            << u"\u202Eи\u0306ірднА"_s << u"Андріи\u0306"_s << u"андрій"_s << u"справа наліво"_s;
+        QTest::newRow("embeddings and isolates left out")
+            << u"\u202BШевченко\u202C \u2067Тарас\u2069\u200F"_s << taras << tarasKey << u"U+202B"_s;
+        QTest::newRow("Latin a and c in a Cyrillic word")
+            << u"Шевченко Тaрac"_s << u"Шевченко Тaрac"_s << tarasKey
+            << u"латинські літери серед кириличних (a, c)"_s;
+        QTest::newRow("Latin I") << u"Коваленко Iван"_s << u"Коваленко Iван"_s << u"коваленко іван"_s
+                                 << u"(I)"_s;
+        QTest::newRow("Latin i with diaeresis")
+            << u"Сергïй"_s << u"Сергïй"_s << u"сергій"_s.replace(u'і', u'ї') << u"(ï)"_s;
+        QTest::newRow("all Latin stays Latin")
+            << u"Smith John"_s << u"Smith John"_s << u"smith john"_s << QString();
+        QTest::newRow("mostly Latin look-alikes")
+            << u"Тaрac Шевченкo"_s << u"Тaрac Шевченкo"_s << tarasKey.section(u' ', 1) + u" шевченко"_s
+            << u"(a, c, o)"_s;
+        QTest::newRow("a Cyrillic a in a Latin word") << u"Smith Jаne"_s << u"Smith Jаne"_s << u"smith jane"_s
+                                                      << u"кириличні літери серед латинських (а)"_s;
+        QTest::newRow("case, spaces and a tab")
+            << u"  шевченко \t ТАРАС "_s << u"  шевченко \t ТАРАС "_s << tarasKey << QString();
+        QTest::newRow("a typewriter apostrophe")
+            << u"Дем'яненко Мар'ян"_s << u"Дем'яненко Мар'ян"_s << u"демяненко марян"_s << QString();
+        QTest::newRow("a modifier apostrophe")
+            << u"Демʼяненко Марʼян"_s << u"Демʼяненко Марʼян"_s << u"демяненко марян"_s << QString();
+        QTest::newRow("a typographic apostrophe")
+            << u"Дем’яненко Мар’ян"_s << u"Дем’яненко Мар’ян"_s << u"демяненко марян"_s << QString();
+        QTest::newRow("a decomposed letter")
+            << u"Андріи\u0306"_s << u"Андріи\u0306"_s << u"андрій"_s << QString();
+        QTest::newRow("dashes alike") << u"Квітка\u2013Основ’яненко"_s << u"Квітка\u2013Основ’яненко"_s
+                                      << u"квітка-основяненко"_s << QString();
+    }
+    void foldsWhatLooksAlike()
+    {
+        QFETCH(QString, written);
+        QFETCH(QString, shown);
+        QFETCH(QString, key);
+        QFETCH(QString, found);
+        const TPupilName name = TPupilName::of(written);
+        QCOMPARE(name.shown, shown);
+        QCOMPARE(name.key, key);
+        QCOMPARE(TPupilName::fold(written), key);
+        if (found.isEmpty())
+            QCOMPARE(name.warning, QString());
+        else
+            QVERIFY2(name.warning.contains(found), qPrintable(name.warning));
+    }
+
+    // Nothing that can reorder how a name is shown is left in what is shown.
+    void noDirectionalControlIsShown()
+    {
+        for (char32_t c : {0x200E, 0x200F, 0x061C, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067,
+                           0x2068, 0x2069}) {
+            const QString control = QString::fromUcs4(&c, 1);
+            const QString shown = TPupilName::of(u"Шевченко"_s + control + u" Тарас"_s + control).shown;
+            QVERIFY2(!shown.contains(control), qPrintable(QString::number(uint(c), 16)));
+            QVERIFY(!TPupilName::of(control).warning.isEmpty());
+        }
+    }
+
+    // A search is folded as the names are: a part typed without apostrophes, or with look-alikes, finds.
+    void aSearchIsFoldedAlike_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("марян") << u"марян"_s << u"Мар’ян Дем’яненко"_s;
+        QTest::newRow("демяненко") << u"демяненко"_s << u"Демʼяненко Олег"_s;
+        QTest::newRow("an apostrophe of another kind") << u"мар'ян"_s << u"Марʼян Іванів"_s;
+        QTest::newRow("a Latin I typed") << u"Iван"_s << u"Коваленко Іван"_s;
+        QTest::newRow("a reversed name") << u"тарас"_s << u"\u202EсараТ окнечвеШ"_s;
+    }
+    void aSearchIsFoldedAlike()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, name);
+        QVERIFY2(TPupilName::of(name).key.contains(TPupilName::fold(typed)),
+                 qPrintable(TPupilName::of(name).key + u" / "_s + TPupilName::fold(typed)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPupilName)
+#include "tst_pupilname.moc"
