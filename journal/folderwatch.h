@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "reportfolder.h"
+
 #include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QObject>
@@ -8,57 +10,70 @@
 #include <QStringList>
 #include <QTimer>
 
-// Tells when the folder should be read again. Where the file system reports changes, the folders and
-// their files are watched (a file written in place, not only one added, renamed or removed), and a burst
-// of changes (a file saved in steps: written under another name, then renamed) is told once, after it. On a
-// network share a change made on another machine is never reported, so there the folder is read again every
-// second instead; so too when watching is refused (too many files for the system's limit) or when asked to.
+// Tells when, and how closely, to look at the folder again. Where the file system reports changes, the
+// folders and their files are watched (a file written in place, not only one added, renamed or removed),
+// and a burst of changes (a file saved in steps: written under another name, then renamed) is told once,
+// after it. Where it reports none (a network share: a change made on another machine is never told), the
+// folder is listed every ListMs and every file looked at every SweepMs; so too when watching is refused
+// or when asked to. A watched folder is also asked every ListMs whether it is still there. A look is asked
+// for only once the one before is done: looks never overlap.
 class TFolderWatch : public QObject
 {
     Q_OBJECT
 
 public:
-    enum class Mode { Watching, Rereading };
+    enum class Mode { Watching, Listing };
     enum class Reason { None, NetworkShare, Asked, TooManyFiles, FolderMissing };
 
     // A change is told once no other follows within SettleMs, or MostSettleMs after the first.
-    static constexpr int SettleMs = 100;
-    static constexpr int MostSettleMs = 400;
-    static constexpr int RereadMs = 1000;
+    static constexpr int SettleMs = 250;
+    static constexpr int MostSettleMs = 500;
+    // Listing the names costs one call per folder: new, renamed and removed reports show this soon.
+    static constexpr int ListMs = 1000;
+    // Looking at every file costs a call per file: a report changed in place, where no event tells of
+    // it, shows this soon.
+    static constexpr int SweepMs = 20'000;
     // Files are watched one by one up to this many (adding a watch costs more the more there are); in a
-    // larger folder a file written in place, with no file added or renamed, is found by a slow re-read.
+    // larger folder a file written in place, with no file added or renamed, is found by the sweep.
     static constexpr int MostWatchedFiles = 1000;
-    static constexpr int SlowRereadMs = 10'000;
 
     explicit TFolderWatch(QObject* parent = nullptr);
 
     void setAlwaysReread(bool always);
-    // Watches these folders and files instead of those before.
-    void watch(const QStringList& folders, const QStringList& files);
-    // A folder that cannot be listed (gone, unmounted) is read again until it is back.
+    bool alwaysRereads() const { return alwaysReread; }
+    // After a look: the folders and files it found, and whether their file system reports changes.
+    void watch(const QStringList& folders, const QStringList& files, bool reportsChanges);
+    // A folder that cannot be listed (gone, unmounted) is listed again until it is back.
     void waitForFolder();
+    // Nothing is watched or looked for (no folder, or another about to be read).
+    void stop();
+    // The look asked for is done: the next is timed from now.
+    void lookDone();
 
-    Mode mode() const { return rereading ? Mode::Rereading : Mode::Watching; }
+    Mode mode() const { return listing ? Mode::Listing : Mode::Watching; }
     Reason reason() const { return why; }
-
-    // Whether changes to files in the folder, made anywhere, are reported to a watcher here.
-    static bool reportsChanges(const QString& folder);
+    // Whether each file is watched, so that one written in place shows at once.
+    bool watchesEachFile() const { return !listing && eachFile; }
 
 signals:
-    // The files known to be written to (they are read again even if they look the same).
-    void changed(const QSet<QString>& writtenTo);
+    // Look now; the files known to be written to are read again even if they look the same.
+    void look(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
 
 private:
     void noticed(const QString& file);
-    void reread(Reason reason);
+    void pollDue();
+    void list(Reason reason);
     void unwatchAll();
 
     QFileSystemWatcher watcher;
     QTimer settle;
     QElapsedTimer burst;
-    QTimer rereadTimer;
+    QTimer poll;
+    QElapsedTimer sinceSweep;
     QSet<QString> writtenTo;
     bool alwaysReread = false;
-    bool rereading = false;
+    bool listing = false;
+    bool eachFile = true;
+    bool stopped = true;
     Reason why = Reason::None;
 };

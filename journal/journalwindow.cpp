@@ -5,12 +5,15 @@
 #include "csvexport.h"
 #include "gradechart.h"
 #include "handin.h"
+#include "journalfolder.h"
 #include "printing.h"
 #include "printout.h"
 #include "quizerror.h"
 #include "report.h"
 #include "reportorder.h"
 #include "reporttable.h"
+#include "savedialog.h"
+#include "unreadfiles.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,6 +32,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -37,7 +41,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,9 +50,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// More changes than this at once are taken in by reading the table anew, not row by row.
-constexpr int ManyChanges = 500;
 
 QString title()
 {
@@ -67,31 +68,6 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
 }
 
-// The name chosen in a save dialog, with the extension added if the teacher left it out.
-QString withSuffix(const QString& name, const QString& suffix)
-{
-    return name.isEmpty() || name.endsWith(u'.' + suffix, Qt::CaseInsensitive) ? name : name + u'.' + suffix;
-}
-
-// The name chosen in a save dialog that adds `suffix` to a name without one and asks before replacing
-// a file. A name with a dot of its own ("7.Б") gets no suffix from the dialog, so it is added here, and
-// the question asked here; empty when the teacher went back.
-QString chosenName(QFileDialog& dialog, const QString& suffix)
-{
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    const QString chosen = dialog.selectedFiles().constFirst();
-    const QString name = withSuffix(chosen, suffix);
-    if (name != chosen && QFileInfo::exists(name) &&
-        QMessageBox::question(dialog.parentWidget(), dialog.windowTitle(),
-                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) !=
-            QMessageBox::Yes)
-        return {};
-    return name;
-}
-
 // Asks where to save the CSV, offering the folder's name in the documents folder and both separators
 // (the file may be opened where the regional settings differ), the locale's first, and saves it there.
 void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
@@ -106,7 +82,7 @@ void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
     dialog.selectNameFilter(csvSeparatorFor(QLocale()) == u';' ? semicolon : comma);
     dialog.setDirectory(QFileInfo(offered).path());
     dialog.selectFile(offered);
-    const QString name = chosenName(dialog, u"csv"_s);
+    const QString name = chosenSaveName(dialog, u"csv"_s);
     if (name.isEmpty())
         return;
     try {
@@ -121,40 +97,65 @@ void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
 } // namespace
 
 TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), model(new TReportTable(this)), shown(new TReportOrder(this))
+    : QMainWindow(parent), journal(new TJournalFolder(this)), shown(new TReportOrder(this)),
+      unreadShown(new QSortFilterProxyModel(this))
 {
     setWindowTitle(title());
-    shown->setSourceModel(model);
-    shown->setFilterRole(TReportTable::FilterRole);
-    shown->setFilterKeyColumn(TReportTable::Pupil);
-    shown->setDynamicSortFilter(true);
-
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
+    layout->addLayout(createFolderRow(central));
+    layout->addLayout(createFilterRow(central));
+    across = new QSplitter(Qt::Horizontal, central);
+    across->addWidget(createTable(across));
+    across->addWidget(createSide(across));
+    down = new QSplitter(Qt::Vertical, central);
+    down->addWidget(across);
+    down->addWidget(createUnread(down));
+    layout->addWidget(down, 1);
+    setCentralWidget(central);
+    createStatusBar();
+    createActions();
+    connectFolder();
+    restoreLayout();
+}
 
-    auto* top = new QHBoxLayout;
-    folderLabel = new QLabel(central);
+TJournalWindow::~TJournalWindow() = default;
+
+QLayout* TJournalWindow::createFolderRow(QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    folderLabel = new QLabel(parent);
     folderLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* openButton = new QPushButton(u"&Відкрити папку…"_s, central);
-    subfolders = new QCheckBox(u"з &підпапками"_s, central);
+    openButton = new QPushButton(u"&Відкрити папку…"_s, parent);
+    subfolders = new QCheckBox(u"з &підпапками"_s, parent);
     subfolders->setChecked(Settings().value(u"withSubfolders"_s, false).toBool());
-    top->addWidget(folderLabel, 1);
-    top->addWidget(openButton);
-    top->addWidget(subfolders);
-    layout->addLayout(top);
+    row->addWidget(folderLabel, 1);
+    row->addWidget(openButton);
+    row->addWidget(subfolders);
+    return row;
+}
 
-    auto* find = new QHBoxLayout;
-    auto* filterLabel = new QLabel(u"&Знайти учня:"_s, central);
-    filter = new QLineEdit(central);
+QLayout* TJournalWindow::createFilterRow(QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    auto* filterLabel = new QLabel(u"&Знайти учня:"_s, parent);
+    filter = new QLineEdit(parent);
     filter->setPlaceholderText(u"частина прізвища чи імені"_s);
     filter->setClearButtonEnabled(true);
     filterLabel->setBuddy(filter);
-    find->addWidget(filterLabel);
-    find->addWidget(filter, 1);
-    layout->addLayout(find);
+    row->addWidget(filterLabel);
+    row->addWidget(filter, 1);
+    return row;
+}
 
-    view = new QTableView(central);
+QWidget* TJournalWindow::createTable(QWidget* parent)
+{
+    shown->setSourceModel(&journal->reports());
+    shown->setFilterRole(TReportTable::FilterRole);
+    shown->setFilterKeyColumn(TReportTable::Pupil);
+    shown->setDynamicSortFilter(true);
+    view = new QTableView(parent);
     view->setModel(shown);
     view->setAccessibleName(u"Звіти учнів"_s);
     view->setSortingEnabled(true);
@@ -169,8 +170,12 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setResizeContentsPrecision(200);
     view->horizontalHeader()->moveSection(TReportTable::Class, 0); // the class before its pupils
+    return view;
+}
 
-    auto* side = new QWidget(central);
+QWidget* TJournalWindow::createSide(QWidget* parent)
+{
+    auto* side = new QWidget(parent);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     summary = new QLabel(side);
@@ -182,44 +187,43 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     sideLayout->addWidget(summary);
     sideLayout->addWidget(chartTitle);
     sideLayout->addWidget(gradeChart, 1);
+    return side;
+}
 
-    auto* across = new QSplitter(Qt::Horizontal, central);
-    across->addWidget(view);
-    across->addWidget(side);
-    across->setStretchFactor(0, 3);
-    across->setStretchFactor(1, 2);
-    across->setChildrenCollapsible(false);
-
-    unreadBox = new QGroupBox(central);
+QWidget* TJournalWindow::createUnread(QWidget* parent)
+{
+    unreadShown->setSourceModel(&journal->unread());
+    unreadShown->setSortCaseSensitivity(Qt::CaseInsensitive);
+    unreadShown->setDynamicSortFilter(true);
+    unreadBox = new QGroupBox(parent);
     auto* unreadLayout = new QVBoxLayout(unreadBox);
-    unread = new QTreeWidget(unreadBox);
+    unread = new QTreeView(unreadBox);
+    unread->setModel(unreadShown);
     unread->setAccessibleName(u"Не прочитано"_s);
-    unread->setHeaderLabels({u"Файл"_s, u"Причина"_s});
     unread->setRootIsDecorated(false);
+    unread->setUniformRowHeights(true);
     unread->setSortingEnabled(true);
-    unread->sortByColumn(0, Qt::AscendingOrder);
+    unread->sortByColumn(TUnreadFiles::File, Qt::AscendingOrder);
     unreadLayout->addWidget(unread);
     unreadBox->hide();
+    return unreadBox;
+}
 
-    auto* down = new QSplitter(Qt::Vertical, central);
-    down->addWidget(across);
-    down->addWidget(unreadBox);
-    down->setStretchFactor(0, 4);
-    down->setStretchFactor(1, 1);
-    down->setChildrenCollapsible(false);
-    layout->addWidget(down, 1);
-    setCentralWidget(central);
-
+void TJournalWindow::createStatusBar()
+{
     state = new QLabel(this);
+    state->setWordWrap(true);
+    progress = new QProgressBar(this);
+    progress->setAccessibleName(u"Читання папки"_s);
+    progress->setFormat(u"Прочитано %v з %m"_s);
+    progress->setMaximumWidth(fontMetrics().averageCharWidth() * 40);
+    progress->hide();
     statusBar()->addWidget(state, 1);
+    statusBar()->addPermanentWidget(progress);
+}
 
-    setTabOrder(filter, view);
-    setTabOrder(view, gradeChart);
-    setTabOrder(gradeChart, unread);
-    setTabOrder(unread, openButton);
-    setTabOrder(openButton, subfolders);
-
-    createActions();
+void TJournalWindow::connectFolder()
+{
     connect(openButton, &QPushButton::clicked, this, &TJournalWindow::chooseFolder);
     connect(subfolders, &QCheckBox::toggled, this, [this](bool with) {
         Settings().setValue(u"withSubfolders"_s, with);
@@ -228,8 +232,10 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     });
     connect(filter, &QLineEdit::textChanged, this,
             [this](const QString& text) { shown->setFilterFixedString(TReportTable::folded(text)); });
-    connect(&watch, &TFolderWatch::changed, this, &TJournalWindow::rescan);
+    connect(journal, &TJournalFolder::stateChanged, this, &TJournalWindow::showState);
+    connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
 
+    // The summary and the chart are redrawn once for a batch of row changes.
     summaryDue.setSingleShot(true);
     summaryDue.setInterval(0);
     connect(&summaryDue, &QTimer::timeout, this, &TJournalWindow::showSummary);
@@ -238,7 +244,30 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     connect(shown, &QAbstractItemModel::modelReset, &summaryDue, qOverload<>(&QTimer::start));
     connect(shown, &QAbstractItemModel::layoutChanged, &summaryDue, qOverload<>(&QTimer::start));
     connect(shown, &QAbstractItemModel::dataChanged, &summaryDue, qOverload<>(&QTimer::start));
+    const TUnreadFiles* unreadFiles = &journal->unread();
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(unreadFiles, signal, this, &TJournalWindow::showUnreadCount);
+    connect(unreadFiles, &QAbstractItemModel::modelReset, this, &TJournalWindow::showUnreadCount);
+    // The columns fit the first rows read.
+    connect(shown, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (first == 0)
+            view->resizeColumnsToContents();
+    });
+}
 
+void TJournalWindow::restoreLayout()
+{
+    setTabOrder(filter, view);
+    setTabOrder(view, gradeChart);
+    setTabOrder(gradeChart, unread);
+    setTabOrder(unread, openButton);
+    setTabOrder(openButton, subfolders);
+    across->setStretchFactor(0, 3);
+    across->setStretchFactor(1, 2);
+    across->setChildrenCollapsible(false);
+    down->setStretchFactor(0, 4);
+    down->setStretchFactor(1, 1);
+    down->setChildrenCollapsible(false);
     const int line = fontMetrics().height();
     if (!restoreGeometry(Settings().value(u"geometry"_s).toByteArray())) {
         const QSize wanted(fontMetrics().averageCharWidth() * 200, line * 46);
@@ -249,8 +278,6 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     showSummary();
     showState();
 }
-
-TJournalWindow::~TJournalWindow() = default;
 
 QString TJournalWindow::lastFolder()
 {
@@ -315,7 +342,7 @@ void TJournalWindow::createViewMenu()
 void TJournalWindow::setCounting(TReportTable::Counting counting)
 {
     Settings().setValue(u"counting"_s, TReportTable::settingName(counting));
-    model->setCounting(counting);
+    journal->reports().setCounting(counting);
     chartTitle->setText(u"Учнів за оцінкою (%1 звіт кожного):"_s.arg(TReportTable::countingWord(counting)));
     for (QAction* action : findChild<QActionGroup*>(u"counting"_s)->actions())
         action->setChecked(action->data().toInt() == int(counting));
@@ -323,7 +350,7 @@ void TJournalWindow::setCounting(TReportTable::Counting counting)
 
 TReportTable::Counting TJournalWindow::counting() const
 {
-    return model->counting();
+    return journal->reports().counting();
 }
 
 void TJournalWindow::setWithSubfolders(bool with)
@@ -333,68 +360,32 @@ void TJournalWindow::setWithSubfolders(bool with)
 
 void TJournalWindow::setAlwaysReread(bool always)
 {
-    watch.setAlwaysReread(always);
-    if (!folder().isEmpty())
-        watchWhatWasRead();
+    journal->setAlwaysReread(always);
     showState();
+}
+
+QString TJournalWindow::folder() const
+{
+    return journal->folder();
 }
 
 void TJournalWindow::openFolder(const QString& path)
 {
     const QString absolute = QDir(path).absolutePath();
     Settings().setValue(u"folder"_s, absolute);
-    reports.open(absolute, subfolders->isChecked());
-    reports.rescan();
-    model->reset(reports.files().values());
-    view->setColumnHidden(TReportTable::Class, !reports.withSubfolders());
-    if (model->rowCount() > 0)
-        view->resizeColumnsToContents();
-    folderLabel->setText(u"Папка: "_s + shownPath(reports.folder()));
-    folderLabel->setToolTip(QDir::toNativeSeparators(reports.folder()));
-    setWindowTitle(title() + u" — "_s + QFileInfo(reports.folder()).fileName());
-    showUnread();
-    watchWhatWasRead();
+    journal->open(absolute, subfolders->isChecked());
+    folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
+    folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
+    view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
+    setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
     showState();
 }
 
-void TJournalWindow::rescan(const QSet<QString>& writtenTo)
+void TJournalWindow::showUnreadCount()
 {
-    const TReportFolder::Changes changes = reports.rescan(writtenTo);
-    if (!changes.isEmpty()) {
-        if (changes.added.size() + changes.removed.size() > ManyChanges)
-            model->reset(reports.files().values());
-        else
-            model->apply(changes);
-        showUnread();
-        watchWhatWasRead();
-    } else if (!reports.problem().isEmpty() || watch.reason() == TFolderWatch::Reason::FolderMissing) {
-        watchWhatWasRead();
-    }
-    showState();
-}
-
-void TJournalWindow::watchWhatWasRead()
-{
-    if (!reports.problem().isEmpty())
-        return watch.waitForFolder();
-    QStringList files;
-    for (const TFolderFile& file : reports.files())
-        if (file.regular)
-            files << file.path;
-    watch.watch(reports.folders(), files);
-}
-
-void TJournalWindow::showUnread()
-{
-    unread->setSortingEnabled(false);
-    unread->clear();
-    for (const TFolderFile& file : reports.files())
-        if (!file.report)
-            new QTreeWidgetItem(unread, QStringList{file.name, file.reason}); // the list owns it
-    unread->setSortingEnabled(true);
-    const int count = unread->topLevelItemCount();
-    if (count > 0)
-        unread->resizeColumnToContents(0);
+    const int count = journal->unread().rowCount();
+    if (count > 0 && unreadBox->isHidden())
+        unread->resizeColumnToContents(TUnreadFiles::File);
     unreadBox->setTitle(u"Не прочитано: %1"_s.arg(count));
     unreadBox->setVisible(count > 0);
 }
@@ -408,30 +399,15 @@ void TJournalWindow::showSummary()
 
 void TJournalWindow::showState()
 {
-    QString text;
-    if (folder().isEmpty())
-        text = u"Папку не вибрано: Файл → Відкрити папку (Ctrl+O)"_s;
-    else if (!reports.problem().isEmpty())
-        text = reports.problem() + u": папка перечитується щосекунди, доки не з’явиться"_s;
-    else
-        switch (watch.reason()) {
-        case TFolderWatch::Reason::None:
-            text = u"Нові й змінені звіти з’являються одразу"_s;
-            break;
-        case TFolderWatch::Reason::NetworkShare:
-            text = u"Спільна мережева папка: перечитується щосекунди"_s;
-            break;
-        case TFolderWatch::Reason::Asked:
-            text = u"Папка перечитується щосекунди"_s;
-            break;
-        case TFolderWatch::Reason::TooManyFiles:
-            text = u"Забагато файлів, щоб стежити за кожним: папка перечитується щосекунди"_s;
-            break;
-        case TFolderWatch::Reason::FolderMissing:
-            text = u"Папка перечитується щосекунди"_s;
-            break;
-        }
-    state->setText(text);
+    state->setText(journal->stateText());
+    progress->setVisible(journal->isReading());
+}
+
+void TJournalWindow::showProgress(int done, int total)
+{
+    progress->setRange(0, total);
+    progress->setValue(done);
+    progress->setVisible(journal->isReading());
 }
 
 QByteArray TJournalWindow::csv(QChar separator) const
@@ -451,7 +427,9 @@ TPrintout TJournalWindow::printout() const
 
 void TJournalWindow::chooseFolder()
 {
-    const QString start = folder().isEmpty() ? QDir::homePath() : folder();
+    // A folder still being read, or out of reach, may be on a file system that does not answer.
+    const bool answers = !journal->isReading() && !journal->outOfReachSince().isValid();
+    const QString start = folder().isEmpty() || !answers ? QDir::homePath() : folder();
     const QString chosen = QFileDialog::getExistingDirectory(this, u"Папка зі звітами учнів"_s, start);
     if (!chosen.isEmpty())
         openFolder(chosen);

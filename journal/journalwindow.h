@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "folderwatch.h"
 #include "printout.h"
-#include "reportfolder.h"
 #include "reportorder.h"
 #include "reporttable.h"
 
@@ -15,14 +13,21 @@
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
+class QPushButton;
+class QSplitter;
+class QProgressBar;
+class QSortFilterProxyModel;
 class QTableView;
-class QTreeWidget;
+class QTreeView;
 class TGradeChart;
+class TJournalFolder;
 
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
-// folder is read into TReportTable; the view sorts and filters it through a proxy, and the summary and
-// the chart follow the rows shown. Files that are not reports are listed with the reason.
+// folder and its models are TJournalFolder's; the window lays them out, sorts and filters the reports
+// through a proxy, and shows the summary and the chart of the rows shown, the files that are not
+// reports with the reason, how far a read has got and how the folder is kept current.
 class TJournalWindow : public QMainWindow
 {
     Q_OBJECT
@@ -34,11 +39,13 @@ public:
     // The folder shown last, remembered in the journal's settings; empty the first time.
     static QString lastFolder();
 
-    // Reads the folder (and, when ticked, its subfolders), shows it and keeps watching it.
+    // Reads the folder (and, when ticked, its subfolders), shows it and keeps watching it. The rows come
+    // in as they are read; the window answers meanwhile.
     void openFolder(const QString& folder);
-    QString folder() const { return reports.folder(); }
+    QString folder() const;
     void setWithSubfolders(bool with);
     void setAlwaysReread(bool always);
+
     // Which report of a pupil counts (Вигляд menu), remembered in the journal's settings.
     void setCounting(TReportTable::Counting counting);
     TReportTable::Counting counting() const;
@@ -49,12 +56,14 @@ public:
     QByteArray pupilsCsv(QChar separator = u',') const; // one row per pupil
     TPrintout printout() const;
 
-    TFolderWatch& folderWatch() { return watch; }
+    TJournalFolder& journalFolder() const { return *journal; }
     QTableView* table() const { return view; }
     QLineEdit* filterField() const { return filter; }
     TGradeChart* chart() const { return gradeChart; }
     QLabel* summaryLabel() const { return summary; }
-    QTreeWidget* unreadList() const { return unread; }
+    QTreeView* unreadList() const { return unread; }
+    QProgressBar* progressBar() const { return progress; }
+    QLabel* stateLabel() const { return state; }
     QCheckBox* subfoldersBox() const { return subfolders; }
 
     void chooseFolder();
@@ -67,19 +76,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLayout* createFolderRow(QWidget* parent);
+    QLayout* createFilterRow(QWidget* parent);
+    QWidget* createTable(QWidget* parent);
+    QWidget* createSide(QWidget* parent);
+    QWidget* createUnread(QWidget* parent);
+    void createStatusBar();
     void createActions();
     void createViewMenu();
-    void rescan(const QSet<QString>& writtenTo);
-    void watchWhatWasRead();
-    void showUnread();
+    void connectFolder();
+    void restoreLayout();
+    void showUnreadCount();
     void showSummary();
     void showState();
+    void showProgress(int done, int total);
 
-    TReportFolder reports;
-    TFolderWatch watch;
-    TReportTable* model;
+    TJournalFolder* journal;
     TReportOrder* shown;
+    QSortFilterProxyModel* unreadShown;
     QLabel* folderLabel;
+    QPushButton* openButton;
     QCheckBox* subfolders;
     QLineEdit* filter;
     QTableView* view;
@@ -87,7 +103,10 @@ private:
     QLabel* chartTitle;
     TGradeChart* gradeChart;
     QGroupBox* unreadBox;
-    QTreeWidget* unread;
+    QTreeView* unread;
+    QSplitter* across;
+    QSplitter* down;
     QLabel* state;
+    QProgressBar* progress;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
 };

@@ -2,6 +2,7 @@
 #include "printing.h"
 
 #include "printpages.h"
+#include "savedialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,7 +76,9 @@ TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* pa
         setUpPdf(writer, printout);
         result = printPages(printout, writer, parent);
     }
-    if (result == TPrintResult::Done && !file.commit())
+    // The buffer is flushed first: Qt 6.4's commit() moves the file into place even when its own last
+    // flush fails on a full disk.
+    if (result == TPrintResult::Done && (!file.flush() || !file.commit()))
         result = TPrintResult::Failed;
     if (result == TPrintResult::Failed)
         QMessageBox::warning(parent, printout.title,
@@ -85,22 +88,7 @@ TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* pa
 
 QString askPdfName(QWidget* parent, const QString& offered)
 {
-    const QString suffix = u"pdf"_s;
     QFileDialog dialog(parent, u"Зберегти в PDF"_s, QFileInfo(offered).path(), u"Документ PDF (*.pdf)"_s);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(suffix); // added before the dialog asks about replacing
     dialog.selectFile(QFileInfo(offered).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    QString name = dialog.selectedFiles().constFirst();
-    // A name with a dot of its own ("7.Б") gets no default suffix from the dialog, nor its question.
-    if (!name.endsWith(u'.' + suffix, Qt::CaseInsensitive)) {
-        name += u'.' + suffix;
-        if (QFileInfo::exists(name) &&
-            QMessageBox::warning(parent, dialog.windowTitle(),
-                                 u"%1 вже є. Замінити?"_s.arg(QFileInfo(name).fileName()),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
-            return {};
-    }
-    return name;
+    return chosenSaveName(dialog, u"pdf"_s);
 }

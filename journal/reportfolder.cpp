@@ -1,19 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportfolder.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QPromise>
+#include <QStorageInfo>
 
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <memory>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// What is kept of a report's texts: a name longer than a window could show, or a date line of the
+// file's whole length, is cut here, so that a folder of the largest files costs what its rows show.
+constexpr qsizetype MostNameChars = 200;
+constexpr qsizetype MostMomentChars = 40;
+
+void cut(QString& text, qsizetype most)
+{
+    if (text.size() > most)
+        text = text.first(most) + u'…';
+}
+
+// A batch is handed over when it is this old, so that the first rows show soon and the window is not
+// flooded with one-row batches.
+constexpr int BatchMs = 50;
 
 // A file's time may be set to any second (touch -d 2300-01-01 or later): past some 30,000 years from
 // now it is held there, so that milliseconds cannot overflow.
@@ -30,89 +46,193 @@ TFolderFile::Key keyOf(const struct stat& s)
             quint64(s.st_dev)};
 }
 
-} // namespace
-
-void TReportFolder::open(const QString& folder, bool withSubfolders)
+// File systems that tell a watcher here of a change made anywhere. Network file systems do not (a
+// file saved from another machine is never reported), nor FUSE mounts of network file systems such
+// as sshfs or the desktop's SMB mounts; local FUSE disks (ntfs-3g, exFAT sticks) are "fuseblk".
+bool reportsChanges(const QString& folder)
 {
-    root = QDir::cleanPath(folder);
-    recursive = withSubfolders;
-    known.clear();
-    listed.clear();
-    folderProblem.clear();
+    const QByteArray type = QStorageInfo(folder).fileSystemType();
+    static constexpr const char* Network[] = {"nfs", "nfs4", "cifs", "smb", "smb2", "smb3", "smbfs",
+                                              "ncpfs", "afs", "9p", "ceph", "glusterfs", "lustre",
+                                              "gfs2", "ocfs2", "vboxsf", "fuse", "davfs"};
+    for (const char* network : Network)
+        if (type == network)
+            return false;
+    return !type.startsWith("fuse.");
 }
 
-TReportFolder::Changes TReportFolder::rescan(const QSet<QString>& writtenTo)
-{
-    Scan scan{writtenTo, {}, {}};
-    scan.found.reserve(known.size());
-    listed.clear();
-    folderProblem.clear();
-    if (!root.isEmpty())
-        list(root, QString(), scan);
-    // What is left of the files known before was not found again.
-    scan.changes.removed = known.keys();
-    known = std::move(scan.found);
-    return std::move(scan.changes);
-}
+// One entry of a folder's listing.
+struct Entry {
+    QString path;
+    QString name;
+    QByteArray bytes; // the path as the file system takes it
+    quint64 listedInode = 0;
+};
 
-void TReportFolder::list(const QString& folder, const QString& prefix, Scan& scan)
+class Look
 {
-    const auto closeDir = [](DIR* d) { closedir(d); };
-    const std::unique_ptr<DIR, decltype(closeDir)> dir(opendir(QFile::encodeName(folder).constData()),
-                                                       closeDir);
-    if (!dir) {
-        if (prefix.isEmpty())
-            folderProblem = errno == ENOENT   ? u"папки немає"_s
-                            : errno == EACCES ? u"немає дозволу читати папку"_s
-                                              : u"папку не вдається прочитати"_s;
-        return;
+public:
+    Look(const TReportFolder& folder, QPromise<TReportFolder::Changes>& promise)
+        : folder(folder), promise(promise)
+    {
+        batchAge.start();
+        seen.reserve(folder.known.size());
     }
-    listed << folder;
-    const int fd = dirfd(dir.get());
-    QStringList subfolders;
-    while (const dirent* entry = readdir(dir.get())) {
-        // Hidden files are an editor's or a half-saved file's, never a pupil's report.
-        if (entry->d_name[0] == '.')
-            continue;
+
+    void run()
+    {
+        beat();
+        if (folder.kind == TReportFolder::Kind::Probe) {
+            struct stat status {
+            };
+            if (stat(QFile::encodeName(folder.root).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+                changes.problem = errno == EACCES ? u"немає дозволу читати папку"_s : u"папки немає"_s;
+            return handOver(true);
+        }
+        if (!list(folder.root, QString(), true)) {
+            changes.problem = problem;
+            return handOver(true);
+        }
+        promise.setProgressRange(0, int(toDo.size()));
+        int done = 0;
+        for (const Entry& entry : toDo) {
+            if (promise.isCanceled())
+                return;
+            take(entry);
+            promise.setProgressValue(++done);
+            beat();
+            if (batchAge.elapsed() >= BatchMs)
+                handOver(false);
+        }
+        // What is left of the files known before was not found again.
+        for (auto it = folder.known.cbegin(); it != folder.known.cend(); ++it)
+            if (!seen.contains(it.key()))
+                changes.removed << it.key();
+        changes.folders = std::move(listed);
+        changes.reportsChanges = reportsChanges(folder.root);
+        handOver(true);
+    }
+
+private:
+    void beat() { folder.heartbeat->store(TReportFolder::now(), std::memory_order_relaxed); }
+
+    void handOver(bool last)
+    {
+        changes.last = last;
+        if (last || !changes.isEmpty())
+            promise.addResult(std::exchange(changes, {}));
+        batchAge.restart();
+    }
+
+    // Lists a folder: the files to look at go to toDo, those a list need not look at to seen.
+    bool list(const QString& path, const QString& prefix, bool top)
+    {
+        const auto closeDir = [](DIR* d) { closedir(d); };
+        const std::unique_ptr<DIR, decltype(closeDir)> dir(opendir(QFile::encodeName(path).constData()),
+                                                           closeDir);
+        beat();
+        if (!dir) {
+            if (top)
+                problem = errno == ENOENT   ? u"папки немає"_s
+                          : errno == EACCES ? u"немає дозволу читати папку"_s
+                                            : u"папку не вдається прочитати"_s;
+            return false;
+        }
+        listed << path;
+        const int fd = dirfd(dir.get());
+        QStringList subfolders;
+        while (const dirent* entry = readdir(dir.get())) {
+            if (promise.isCanceled())
+                return true;
+            // Hidden files are an editor's or a half-saved file's, never a pupil's report.
+            if (entry->d_name[0] == '.')
+                continue;
+            const QString name = QFile::decodeName(entry->d_name);
+            QString file = path + u'/' + name;
+            // Where the listing does not tell a folder from a file (FUSE, some network file systems),
+            // only a name not known as a file is looked at, and only when subfolders are read: a
+            // file is looked at when it is read anyway.
+            bool isFolder = entry->d_type == DT_DIR;
+            if (entry->d_type == DT_UNKNOWN && folder.recursive && !folder.known.contains(file)) {
+                struct stat own {
+                };
+                isFolder = fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(own.st_mode);
+            }
+            // A link to a folder is not followed: it could lead back up and round.
+            if (isFolder) {
+                if (folder.recursive)
+                    subfolders << name;
+                continue;
+            }
+            if (folder.kind == TReportFolder::Kind::List && !folder.writtenTo.contains(file)) {
+                const auto old = folder.known.constFind(file);
+                if (old != folder.known.cend() && old->listedInode == entry->d_ino) {
+                    seen.insert(std::move(file));
+                    continue;
+                }
+            }
+            QByteArray bytes = QFile::encodeName(file);
+            toDo.append({std::move(file), prefix + name, std::move(bytes), quint64(entry->d_ino)});
+        }
+        for (const QString& sub : subfolders)
+            list(path + u'/' + sub, prefix + sub + u'/', false);
+        return true;
+    }
+
+    void take(const Entry& entry)
+    {
         struct stat status {
         };
-        const bool followed = fstatat(fd, entry->d_name, &status, 0) == 0;
-        if (!followed && fstatat(fd, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
-            continue; // gone since it was listed
-        const QString name = QFile::decodeName(entry->d_name);
-        if (S_ISDIR(status.st_mode)) {
-            // A link to a folder is not followed: it could lead back up and round.
-            struct stat own {
-            };
-            if (recursive && fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 &&
-                S_ISDIR(own.st_mode))
-                subfolders << name;
-            continue;
-        }
-        QString path = folder + u'/' + name;
-        const TFolderFile::Key key = keyOf(status);
+        const bool followed = stat(entry.bytes.constData(), &status) == 0;
+        if (!followed && lstat(entry.bytes.constData(), &status) != 0)
+            return; // gone since it was listed
+        if (S_ISDIR(status.st_mode))
+            return; // a link to a folder
+        seen.insert(entry.path);
+        TFolderFile::Key key = keyOf(status);
+        key.listedInode = entry.listedInode;
         // A file that looks as it did, and was not reported written to, is not read again.
-        const auto old = known.find(path);
-        if (old != known.end() && old->key == key && !scan.writtenTo.contains(path)) {
-            scan.found.insert(path, std::move(*old));
-            known.erase(old);
-            continue;
-        }
-        if (old != known.end())
-            known.erase(old);
+        const auto old = folder.known.constFind(entry.path);
+        if (old != folder.known.cend() && *old == key && !folder.writtenTo.contains(entry.path))
+            return;
         TFolderFile file;
-        file.path = path;
-        file.name = prefix + name;
+        file.path = entry.path;
+        file.name = entry.name;
         file.key = key;
         file.regular = followed && S_ISREG(status.st_mode);
         file.modifiedMs = milliseconds(status.st_mtim);
-        const auto byName = Report::notAReportByName(name);
-        Report::TReadResult read = byName ? Report::TReadResult{std::nullopt, *byName} : Report::read(path);
+        const auto byName = Report::notAReportByName(entry.name.section(u'/', -1));
+        Report::TReadResult read = byName ? Report::TReadResult{std::nullopt, *byName} : Report::read(entry.path);
+        if (read.report) {
+            cut(read.report->pupil, MostNameChars);
+            cut(read.report->date, MostMomentChars);
+            cut(read.report->time, MostMomentChars);
+        }
         file.report = std::move(read.report);
         file.reason = std::move(read.reason);
-        scan.changes.added << file;
-        scan.found.insert(std::move(path), std::move(file));
+        changes.added << std::move(file);
     }
-    for (const QString& sub : subfolders)
-        list(folder + u'/' + sub, prefix + sub + u'/', scan);
+
+    const TReportFolder& folder;
+    QPromise<TReportFolder::Changes>& promise;
+    QElapsedTimer batchAge;
+    QList<Entry> toDo;
+    QSet<QString> seen;
+    QStringList listed;
+    QString problem;
+    TReportFolder::Changes changes;
+};
+
+} // namespace
+
+std::chrono::steady_clock::rep TReportFolder::now()
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+void TReportFolder::run(QPromise<Changes>& promise) const
+{
+    promise.start();
+    Look(*this, promise).run();
+    promise.finish();
 }

@@ -4,11 +4,18 @@
 #include "report.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
+
+template <typename T>
+class QPromise;
 
 // One file of the folder as last read: a report, or the reason it is not one.
 struct TFolderFile {
@@ -22,6 +29,7 @@ struct TFolderFile {
         qint64 changedNs = 0;
         quint64 inode = 0;
         quint64 device = 0;
+        quint64 listedInode = 0; // as the folder's listing gives it: a file saved over another changes it
         bool operator==(const Key&) const = default;
     };
 
@@ -34,41 +42,42 @@ struct TFolderFile {
     QString reason;
 };
 
-// The files of a folder, and with subfolders of every folder below it, read and kept. A rescan lists
-// the folders again and reads only the files whose size, times or inode changed, or that it is told
-// were written to. Nothing here ever writes in the folder.
+// One look at a folder (and, with subfolders, at every folder below it), made on a worker thread: it
+// tells what changed since the files it is given were read. Nothing here ever writes in the folder.
+//
+// A look costs what its kind asks of the file system. Read and Sweep look at every file's size, times
+// and inode and read those that changed; List only lists the names, reads the new ones and those
+// known to be written to, and so costs one call per folder however many files it holds. A file
+// changed in place, with no event to tell of it, is found by the next Sweep.
 class TReportFolder
 {
 public:
+    enum class Kind { Probe, List, Sweep, Read };
+
+    // What a look found, handed over in batches as it goes. The last batch also tells what the look
+    // found of the folder itself.
     struct Changes {
         QList<TFolderFile> added; // new, or changed: each replaces what had its path
         QStringList removed;      // paths
+        bool last = false;
+        QStringList folders;       // listed, the opened one first
+        QString problem;           // why the folder itself could not be listed; empty when it could
+        bool reportsChanges = true; // whether its file system tells a watcher here of changes
         bool isEmpty() const { return added.isEmpty() && removed.isEmpty(); }
     };
 
-    void open(const QString& folder, bool withSubfolders);
-    const QString& folder() const { return root; }
-    bool withSubfolders() const { return recursive; }
-
-    Changes rescan(const QSet<QString>& writtenTo = {});
-
-    const QHash<QString, TFolderFile>& files() const { return known; }
-    // The folders listed by the last rescan, the opened one first.
-    const QStringList& folders() const { return listed; }
-    // Why the folder itself could not be listed; empty when it could.
-    const QString& problem() const { return folderProblem; }
-
-private:
-    struct Scan {
-        const QSet<QString>& writtenTo;
-        QHash<QString, TFolderFile> found;
-        Changes changes;
-    };
-    void list(const QString& folder, const QString& prefix, Scan& scan);
+    // The last moment a look was seen to get on, for telling a file system that stopped answering.
+    using Heartbeat = std::atomic<std::chrono::steady_clock::rep>;
 
     QString root;
     bool recursive = false;
-    QHash<QString, TFolderFile> known;
-    QStringList listed;
-    QString folderProblem;
+    Kind kind = Kind::Read;
+    QHash<QString, TFolderFile::Key> known; // as last read
+    QSet<QString> writtenTo;                // read again even if they look the same
+    std::shared_ptr<Heartbeat> heartbeat = std::make_shared<Heartbeat>(0);
+
+    // Runs the look, each batch a result of the promise; stops early once it is cancelled.
+    void run(QPromise<Changes>& promise) const;
+
+    static std::chrono::steady_clock::rep now();
 };

@@ -131,12 +131,14 @@ void TReportTable::reset(const QList<TFolderFile>& files)
             rows << rowFor(file);
         }
     markCounted(false);
+    reachable = true;
     endResetModel();
 }
 
 void TReportTable::apply(const TReportFolder::Changes& changes)
 {
     QStringList gone = changes.removed;
+    QList<Row> added;
     for (const TFolderFile& file : changes.added) {
         const auto at = rowOfPath.constFind(file.path);
         if (!file.report) {
@@ -145,11 +147,15 @@ void TReportTable::apply(const TReportFolder::Changes& changes)
             rows[*at] = rowFor(file);
             emit dataChanged(index(*at, 0), index(*at, ColumnCount - 1));
         } else {
-            beginInsertRows({}, int(rows.size()), int(rows.size()));
-            rowOfPath.insert(file.path, int(rows.size()));
-            rows << rowFor(file);
-            endInsertRows();
+            rowOfPath.insert(file.path, int(rows.size() + added.size()));
+            added << rowFor(file);
         }
+    }
+    // A batch of new rows goes in at once: a sorting view places them in one pass.
+    if (!added.isEmpty()) {
+        beginInsertRows({}, int(rows.size()), int(rows.size() + added.size() - 1));
+        rows.append(std::move(added));
+        endInsertRows();
     }
     for (const QString& path : gone) {
         const auto at = rowOfPath.constFind(path);
@@ -165,6 +171,21 @@ void TReportTable::apply(const TReportFolder::Changes& changes)
         endRemoveRows();
     }
     markCounted(true);
+}
+
+void TReportTable::setReachable(bool now)
+{
+    if (reachable == now)
+        return;
+    reachable = now;
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rows.size()) - 1, ColumnCount - 1));
+}
+
+Qt::ItemFlags TReportTable::flags(const QModelIndex& index) const
+{
+    const Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    return reachable ? flags : flags & ~Qt::ItemIsEnabled; // greyed: the folder is out of reach
 }
 
 // Whether report a counts rather than report b of the same pupil. Ties of the time go by the path, so

@@ -46,11 +46,14 @@ public:
     // The files as read (the reports among them become the rows).
     void reset(const QList<TFolderFile>& files);
     void apply(const TReportFolder::Changes& changes);
+    // Rows of a folder out of reach are shown as they were, greyed.
+    void setReachable(bool reachable);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // A pupil's name as found by the filter, folded as TPupilName folds the names.
     static QString folded(const QString& text);
@@ -85,5 +88,6 @@ private:
     QList<Row> rows;
     QHash<QString, int> rowOfPath;
     QHash<QString, QString> aliases;
+    bool reachable = true;
     Counting rule = Counting::Last;
 };

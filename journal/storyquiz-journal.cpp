@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's journal: every report the quiz saved into a folder, in one table, kept current.
 //
-// The engine (quiz/) reads each file: a report's fields, or why it is not a report. TReportFolder keeps
-// the folder's files as read and reads again only those that changed; TFolderWatch says when to look
-// (file system events, or a re-read every second on network shares). TReportTable holds the reports;
-// the window shows them through a sorting and filtering proxy, with the summary and the chart of the
-// rows shown, and exports those rows as CSV, print or PDF. Nothing is ever written into the folder.
+// The engine (quiz/) reads each file: a report's fields, or why it is not a report. TJournalFolder looks
+// at the folder on a worker thread (TReportFolder: a look reads only the files that changed) whenever
+// TFolderWatch says so (file system events, or on network shares a listing every second and a look at
+// every file now and then), and keeps the reports (TReportTable) and the files that are not reports
+// (TUnreadFiles) as models, changed batch by batch. The window shows them through a sorting and
+// filtering proxy, with the summary and the chart of the rows shown, and exports those rows as CSV,
+// print or PDF. Nothing is ever written into the folder.
 
 #include "classfolder.h"
+#include "folderwatch.h"
+#include "journalfolder.h"
 #include "journalwindow.h"
 
 #include <QApplication>
@@ -37,9 +41,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addVersionOption();
     const QCommandLineOption poll(
-        u"poll"_s,
-        u"Перечитувати папку щосекунди, а не чекати на повідомлення про зміни (для спільних папок, "
-        u"які про зміни не повідомляють)."_s);
+        u"poll"_s, u"Шукати нові звіти %1, а змінені — %2, а не чекати на повідомлення про зміни (для "
+                   u"спільних папок, які про зміни не повідомляють)."_s
+                       .arg(everyText(TFolderWatch::ListMs), everyText(TFolderWatch::SweepMs)));
     parser.addOption(poll);
     parser.addPositionalArgument(u"папка"_s, u"Папка зі звітами; без неї — остання відкрита або папка класу."_s,
                                  u"[папка]"_s);

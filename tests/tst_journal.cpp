@@ -6,6 +6,7 @@
 #include "csvreading.h"
 #include "enginesupport.h"
 #include "gradechart.h"
+#include "journalfolder.h"
 #include "journalwindow.h"
 #include "printing.h"
 #include "reportfolder.h"
@@ -31,7 +32,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -171,10 +172,23 @@ struct CsvDialogAnswers {
 QStringList unreadEntries(const TJournalWindow& journal)
 {
     QStringList entries;
-    const QTreeWidget* list = journal.unreadList();
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        entries << list->topLevelItem(i)->text(0) + u": "_s + list->topLevelItem(i)->text(1);
+    const QAbstractItemModel* list = journal.unreadList()->model();
+    for (int i = 0; i < list->rowCount(); ++i)
+        entries << list->index(i, 0).data().toString() + u": "_s + list->index(i, 1).data().toString();
     return entries;
+}
+
+// The folder is read on a worker thread: the rows are all in once the read is done.
+bool readWhole(const TJournalWindow& journal)
+{
+    return QTest::qWaitFor([&] { return !journal.journalFolder().isReading(); }, Ceiling);
+}
+
+// Opens the folder and waits until it is read.
+void openAndRead(TJournalWindow& journal, const QString& folder)
+{
+    journal.openFolder(folder);
+    QVERIFY(readWhole(journal));
 }
 
 // What is in a folder, down to the nanosecond of each file's time: the journal must leave it all so.
@@ -249,7 +263,7 @@ private slots:
 
         TJournalWindow journal;
         journal.setWithSubfolders(false);
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QCOMPARE(shownPupils(journal), (QStringList{u"Косач Леся"_s, u"Шевченко Тарас"_s}));
         QCOMPARE(shownCell(journal, u"Косач Леся"_s, TReportTable::Grade), u"12 балів"_s);
         QCOMPARE(shownCell(journal, u"Шевченко Тарас"_s, TReportTable::Correct), u"7"_s);
@@ -269,6 +283,7 @@ private slots:
         QCOMPARE(journal.findChild<QGroupBox*>()->title(), u"Не прочитано: 7"_s);
 
         journal.subfoldersBox()->click();
+        QVERIFY(readWhole(journal));
         QCOMPARE(shownPupils(journal), (QStringList{u"Косач Леся"_s, u"Франко Іван"_s, u"Шевченко Тарас"_s}));
         QCOMPARE(shownCell(journal, u"Франко Іван"_s, TReportTable::File), u"7-Б/Франко Іван.rtf"_s);
         QCOMPARE(unreadEntries(journal).size(), 7);
@@ -300,7 +315,7 @@ private slots:
         QFETCH(QStringList, ascending);
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         journal.table()->sortByColumn(column, Qt::AscendingOrder);
         QCOMPARE(shownPupils(journal), ascending);
         journal.table()->sortByColumn(column, Qt::DescendingOrder);
@@ -315,7 +330,7 @@ private slots:
         TJournalWindow journal;
         journal.resize(900, 500);
         journal.show();
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         QVERIFY(QTest::qWaitForWindowExposed(&journal));
         QHeaderView* header = journal.table()->horizontalHeader();
         const int x =
@@ -446,7 +461,7 @@ private slots:
         writeReport(folder.filePath(u"4.rtf"_s), u"Дем’янчук"_s, u"Олег"_s, 6, at(15, 9, 3));
         TJournalWindow journal;
         journal.show();
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QVERIFY(QTest::qWaitForWindowExposed(&journal));
         journal.filterField()->setFocus();
         for (const QChar c : typed) // QTest::keyClicks cannot send Cyrillic
@@ -468,7 +483,7 @@ private slots:
         writeReport(folder.filePath(u"третій.rtf"_s), u"шевченко "_s, u"тарас"_s, 11, at(15, 10, 40));
         writeReport(folder.filePath(u"Косач.rtf"_s), u"Косач"_s, u"Леся"_s, 3, at(15, 8, 0));
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QCOMPARE(journal.shownRows().rowCount(), 4);
         QStringList marked, bold;
         const QAbstractItemModel& rows = journal.shownRows();
@@ -516,7 +531,7 @@ private slots:
         writeUtf8Report(folder.filePath(u"2.rtf"_s), written, 9, u"15.12.26"_s, u"10:00:00"_s);
         writeUtf8Report(folder.filePath(u"3.rtf"_s), u"Косач Леся"_s, 3, u"15.12.26"_s, u"08:00:00"_s);
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
                                   u"Звітів: 3, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
         QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бала: 1 учень"_s);
@@ -562,7 +577,7 @@ private slots:
                         u"09:02:00"_s);
         writeUtf8Report(folder.filePath(u"4.rtf"_s), u"Дем'яненко Олег"_s, 5, u"15.12.26"_s, u"09:03:00"_s);
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         journal.table()->sortByColumn(TReportTable::File, Qt::AscendingOrder);
         journal.filterField()->setText(typed);
         QCOMPARE(shownFiles(journal.shownRows()), files);
@@ -621,7 +636,7 @@ private slots:
         };
         {
             TJournalWindow journal;
-            journal.openFolder(folder.path());
+            openAndRead(journal, folder.path());
             QCOMPARE(countedIn(journal),
                      (QStringList{u"Косач.rtf"_s, u"Т4.rtf"_s, u"Ф2.rtf"_s})); // the default
             const auto actions = journal.findChildren<QAction*>();
@@ -640,7 +655,7 @@ private slots:
         }
         // Remembered: the next journal counts so from the start, its menu item ticked.
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QCOMPARE(countedIn(journal), counted);
         QCOMPARE(journal.counting(), TReportTable::countingNamed(counting));
         QStringList ticked;
@@ -676,7 +691,7 @@ private slots:
         writeReport(folder.filePath(u"7-Б/Бойко Ірина 2.rtf"_s), u"Бойко"_s, u"Ірина"_s, 4, at(15, 11, 0));
         TJournalWindow journal;
         journal.setWithSubfolders(true);
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QCOMPARE(journal.shownRows().rowCount(), 3);
         QVERIFY(!journal.table()->isColumnHidden(TReportTable::Class));
         QCOMPARE(journal.table()->horizontalHeader()->visualIndex(TReportTable::Class), 0);
@@ -713,7 +728,7 @@ private slots:
             writeReport(folder.filePath(u"%1.rtf"_s.arg(i)), u"Учень"_s, QString::number(i), grades[i],
                         at(15, 9, i));
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         TGradeChart* chart = journal.chart();
         QTRY_COMPARE_WITH_TIMEOUT(chart->counts()[12], 4, Ceiling);
         QCOMPARE(chart->accessibleName(), u"Оцінки учнів"_s);
@@ -769,7 +784,7 @@ private slots:
         writeReport(folder.filePath(u"а,б.rtf"_s), u"Дем’ян,"_s, u"Олег"_s, 1, at(14, 23, 0, 0), "en_GB");
         writeReport(folder.filePath(u"formula.rtf"_s), u"=1+1"_s, u"Ігор"_s, 3, at(14, 10, 0, 0));
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         const QByteArray expected =
             "\xEF\xBB\xBF"
             "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл\r\n"
@@ -803,7 +818,7 @@ private slots:
         QFETCH(bool, written);
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         QTemporaryDir out;
         const QString path = QDir(out.path()).filePath(u"клас.csv"_s);
         const QByteArray earlier = "an earlier export\r\n";
@@ -908,7 +923,7 @@ private slots:
         QTemporaryDir dir;
         writeUtf8Report(QDir(dir.path()).filePath(file), pupil, 7, date, time);
         TJournalWindow journal;
-        journal.openFolder(dir.path());
+        openAndRead(journal, dir.path());
         QCOMPARE(journal.shownRows().rowCount(), 1);
         for (const QChar separator : {u',', u';'}) {
             const auto records = readCsv(journal.csv(separator), separator);
@@ -963,7 +978,7 @@ private slots:
         const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         QTemporaryDir out;
         CsvDialogAnswers answers{out.path(), u"клас"_s, chosen};
         answers.exportFrom(journal);
@@ -998,7 +1013,7 @@ private slots:
         QFETCH(bool, asked);
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         QTemporaryDir out;
         const QByteArray earlier = "an earlier export\r\n";
         QFile file(out.filePath(existing));
@@ -1025,7 +1040,7 @@ private slots:
     {
         FivePupils pupils;
         TJournalWindow journal;
-        journal.openFolder(pupils.folder.path());
+        openAndRead(journal, pupils.folder.path());
         const TPrintout out = journal.printout();
         QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s,
                                           u"Час"_s, u"Файл"_s}));
@@ -1065,9 +1080,9 @@ private slots:
         writeReport(taras, u"Шевченко"_s, u"Тарас"_s, 7, at(15, 9, 5));
         TJournalWindow journal;
         journal.setAlwaysReread(reread);
-        journal.openFolder(folder.path());
-        QCOMPARE(journal.folderWatch().mode(),
-                 reread ? TFolderWatch::Mode::Rereading : TFolderWatch::Mode::Watching);
+        openAndRead(journal, folder.path());
+        QCOMPARE(journal.journalFolder().watch().mode(),
+                 reread ? TFolderWatch::Mode::Listing : TFolderWatch::Mode::Watching);
         QCOMPARE(shownPupils(journal), QStringList{u"Шевченко Тарас"_s});
 
         // Saved as the quiz saves: written aside, then renamed into place.
@@ -1146,11 +1161,10 @@ private slots:
         if (fileTime.isValid())
             setModified(doubtful, fileTime);
 
-        TReportFolder reports;
+        TJournalFolder reports;
         reports.open(folder.path(), false);
-        reports.rescan();
-        TReportTable table;
-        table.reset(reports.files().values());
+        QTRY_VERIFY_WITH_TIMEOUT(!reports.isReading(), Ceiling);
+        TReportTable& table = reports.reports();
         QCOMPARE(table.rowCount(), 2);
         QSortFilterProxyModel byDate;
         byDate.setSourceModel(&table);
@@ -1184,7 +1198,7 @@ private slots:
         writeReport(folder.filePath(u"нотатки.txt"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
         const OpenWatch notes(folder.filePath(u"нотатки.txt"_s));
         TJournalWindow journal;
-        journal.openFolder(folder.path());
+        openAndRead(journal, folder.path());
         QCOMPARE(shownPupils(journal), (QStringList{u"Бойко Ірина"_s, u"Бойко Ірина"_s}));
         QCOMPARE(unreadEntries(journal), (QStringList{u"Бойко Ірина.rtf.AbC123: незавершене збереження"_s,
                                                       u"нотатки.txt: не звіт: не .rtf"_s}));

@@ -124,7 +124,8 @@ qreal mm(qreal pixels, int dpi)
 // Rows as the journal's table has them: a pupil, the counts, the grade, the date, the time, the file.
 std::unique_ptr<QStandardItemModel> rowsOf(int count, const QString& longFile = {})
 {
-    auto model = std::make_unique<QStandardItemModel>(count, TReportTable::ColumnCount);
+    // The columns of a report table without subfolders: no class column.
+    auto model = std::make_unique<QStandardItemModel>(count, TReportTable::File + 1);
     model->setHorizontalHeaderLabels(
         {u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
     for (int row = 0; row < count; ++row) {

@@ -5,8 +5,11 @@ journal's process id.
 
 A row is given as its cells joined by "|", in the order of --columns. With --summary and --chart the
 wait is also for the summary line and the chart's description, as a screen reader hears them; --menu
-first chooses a menu item (the Вигляд menu's counting) through its accessible action. The wait polls
-the tree with a generous ceiling; on failure what was last read is printed."""
+first chooses a menu item (the Вигляд menu's counting) through its accessible action. --count waits for
+a number of rows instead, --text for a label that holds the text; --watch only times round trips. The
+wait polls the tree with a generous ceiling; on failure what was last read is printed. Each poll is a
+round trip to the journal's window thread: --longest-ms fails the wait when one took longer (the window
+did not answer meanwhile)."""
 
 import argparse
 import sys
@@ -80,6 +83,10 @@ def choose(app, item):
     return action.doAction(index)
 
 
+def has_text(acc, text):
+    return find(acc, lambda child: child.getRoleName() == "label" and text in (child.name or "")) is not None
+
+
 def rows_of(table, columns):
     cells = table.queryTable()
     return [
@@ -97,6 +104,12 @@ def main():
     parser.add_argument("--summary", help="the summary line expected")
     parser.add_argument("--chart", help="the chart's description expected")
     parser.add_argument("--menu", help="a menu item to choose first")
+    parser.add_argument("--count", type=int, help="the number of rows expected, instead of --row")
+    parser.add_argument("--at-least", action="store_true", help="--count is the least number of rows")
+    parser.add_argument("--text", help="a label's text expected, instead of rows")
+    parser.add_argument("--longest-ms", type=float, help="the longest a round trip may take")
+    parser.add_argument("--every", type=float, default=0.2, help="seconds between polls")
+    parser.add_argument("--watch", type=float, help="only time round trips for this many seconds")
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
     columns = [int(c) for c in args.columns.split(",")]
@@ -107,6 +120,8 @@ def main():
     app = None
     chosen = args.menu is None
     summary = chart = None
+    longest = 0
+    started = time.monotonic()
     while True:
         try:
             if app is None:
@@ -114,25 +129,49 @@ def main():
                 if app is not None:
                     # Read the tree fresh each time: the rows change under us.
                     app.set_cache_mask(Atspi.Cache.NONE)
-            if app is not None and not chosen:
-                chosen = choose(app, args.menu)
-            table = find_table(app, args.table) if app is not None else None
-            if table is not None and chosen:
-                seen = rows_of(table, columns)
-                summary = summary_of(app) if args.summary else None
-                chart = chart_of(app) if args.chart else None
-                if (
-                    sorted(seen) == expected
-                    and summary == args.summary
-                    and chart == args.chart
-                ):
-                    log(f"process {args.pid}: {len(seen)} rows as expected")
+            if app is not None:
+                asked = time.monotonic()
+                app.get_child_count()
+                longest = max(longest, (time.monotonic() - asked) * 1000)
+                if args.longest_ms is not None and longest > args.longest_ms:
+                    log(f"process {args.pid} took {longest:.0f} ms to answer")
+                    return 1
+            if args.watch is not None:
+                if time.monotonic() - started >= args.watch:
+                    print(f"longest_ms={longest:.0f}")
                     return 0
+            elif args.text is not None:
+                if app is not None and has_text(app, args.text):
+                    log(f'process {args.pid} shows "{args.text}"; longest round trip {longest:.0f} ms')
+                    return 0
+            else:
+                if app is not None and not chosen:
+                    chosen = choose(app, args.menu)
+                table = find_table(app, args.table) if app is not None else None
+                if table is not None and chosen and args.count is not None:
+                    count = table.queryTable().nRows
+                    seen = [f"{count} rows"]
+                    if count == args.count or (args.at_least and count >= args.count):
+                        log(f"process {args.pid}: {count} rows as expected; longest round trip {longest:.0f} ms")
+                        return 0
+                elif table is not None and chosen:
+                    seen = rows_of(table, columns)
+                    summary = summary_of(app) if args.summary else None
+                    chart = chart_of(app) if args.chart else None
+                    if (
+                        sorted(seen) == expected
+                        and summary == args.summary
+                        and chart == args.chart
+                    ):
+                        log(f"process {args.pid}: {len(seen)} rows as expected")
+                        return 0
         except (GLib.Error, NotImplementedError):
             pass
         if time.monotonic() > deadline:
             if app is None:
                 log(f"no application with process id {args.pid} on the bus")
+            elif args.text is not None:
+                log(f'process {args.pid} shows no "{args.text}"')
             elif not chosen:
                 log(f'no menu item "{args.menu}" could be chosen in process {args.pid}')
             elif seen is None:
@@ -144,7 +183,7 @@ def main():
                 if args.chart:
                     log(f'chart "{chart}", expected "{args.chart}"')
             return 1
-        time.sleep(0.2)
+        time.sleep(args.every)
 
 
 if __name__ == "__main__":

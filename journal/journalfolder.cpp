@@ -1,0 +1,249 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "journalfolder.h"
+
+#include "reporttable.h"
+#include "texts.h"
+#include "unreadfiles.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QPromise>
+
+#include <chrono>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// How often a look still running is asked whether it gets on.
+constexpr int AnsweringCheckMs = 250;
+
+} // namespace
+
+QString everyText(int ms)
+{
+    const int seconds = ms / 1000;
+    if (seconds <= 1)
+        return u"щосекунди"_s;
+    if (seconds % 60 == 0) {
+        const int minutes = seconds / 60;
+        return minutes == 1 ? u"щохвилини"_s
+                            : u"кожні %1 %2"_s.arg(minutes).arg(
+                                  Texts::plural(minutes, u"хвилину"_s, u"хвилини"_s, u"хвилин"_s));
+    }
+    return u"кожні %1 %2"_s.arg(seconds).arg(Texts::plural(seconds, u"секунду"_s, u"секунди"_s, u"секунд"_s));
+}
+
+TJournalFolder::TJournalFolder(QObject* parent)
+    : QObject(parent), reportRows(new TReportTable(this)), unreadRows(new TUnreadFiles(this))
+{
+    connect(&watcher, &TFolderWatch::look, this, &TJournalFolder::look);
+    answering.setInterval(AnsweringCheckMs);
+    connect(&answering, &QTimer::timeout, this, &TJournalFolder::checkAnswering);
+}
+
+// A look in progress is left to end on its own: its results go nowhere.
+TJournalFolder::~TJournalFolder()
+{
+    leaveLook();
+}
+
+void TJournalFolder::leaveLook()
+{
+    if (!looking)
+        return;
+    looking->disconnect(this);
+    looking->cancel();
+    looking->deleteLater();
+    looking = nullptr;
+    inProgress = false;
+}
+
+void TJournalFolder::open(const QString& folder, bool withSubfolders)
+{
+    leaveLook();
+    watcher.stop();
+    root = QDir::cleanPath(folder);
+    recursive = withSubfolders;
+    known.clear();
+    regularFiles.clear();
+    reportRows->reset({});
+    unreadRows->clear();
+    folderProblem.clear();
+    outOfReach = {};
+    pending = false;
+    pendingWrittenTo.clear();
+    start(TReportFolder::Kind::Read, {});
+}
+
+void TJournalFolder::reread()
+{
+    if (!root.isEmpty())
+        open(root, recursive);
+}
+
+void TJournalFolder::setAlwaysReread(bool always)
+{
+    if (always == watcher.alwaysRereads())
+        return;
+    watcher.setAlwaysReread(always);
+    reread();
+}
+
+void TJournalFolder::look(TReportFolder::Kind kind, const QSet<QString>& writtenTo)
+{
+    if (!inProgress)
+        return start(kind, writtenTo);
+    pendingKind = pending ? std::max(pendingKind, kind) : kind;
+    pendingWrittenTo.unite(writtenTo);
+    pending = true;
+}
+
+void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writtenTo)
+{
+    TReportFolder folder;
+    folder.root = root;
+    folder.recursive = recursive;
+    folder.kind = kind;
+    folder.known = known;
+    folder.writtenTo = writtenTo;
+    heartbeat = folder.heartbeat;
+    heartbeat->store(TReportFolder::now());
+    inProgress = true;
+    lookKind = kind;
+    reading = kind == TReportFolder::Kind::Read;
+    done = total = 0;
+    QPromise<TReportFolder::Changes> promise;
+    leaveLook();
+    using Watcher = QFutureWatcher<TReportFolder::Changes>;
+    looking = new Watcher(this);
+    connect(looking, &Watcher::resultsReadyAt, this, &TJournalFolder::take);
+    connect(looking, &Watcher::progressRangeChanged, this, [this](int, int maximum) {
+        total = maximum;
+        if (reading)
+            emit readProgress(done, total);
+    });
+    connect(looking, &Watcher::progressValueChanged, this, [this](int value) {
+        done = value;
+        if (reading)
+            emit readProgress(done, total);
+    });
+    looking->setFuture(promise.future());
+    // Never joined: see the class's comment.
+    std::thread([folder = std::move(folder), promise = std::move(promise)]() mutable {
+        folder.run(promise);
+    }).detach();
+    answering.start();
+    if (reading)
+        emit readProgress(0, 0);
+    emit stateChanged();
+}
+
+void TJournalFolder::take(int begin, int end)
+{
+    const QFuture<TReportFolder::Changes> future = looking->future();
+    for (int i = begin; i < end; ++i) {
+        const TReportFolder::Changes changes = future.resultAt(i);
+        for (const QString& path : changes.removed) {
+            known.remove(path);
+            regularFiles.remove(path);
+        }
+        for (const TFolderFile& file : changes.added) {
+            known.insert(file.path, file.key);
+            if (file.regular)
+                regularFiles.insert(file.path);
+            else
+                regularFiles.remove(file.path);
+        }
+        if (!changes.isEmpty()) {
+            reportRows->apply(changes);
+            unreadRows->apply(changes);
+        }
+        if (changes.last)
+            return lookDone(changes);
+    }
+}
+
+void TJournalFolder::lookDone(const TReportFolder::Changes& last)
+{
+    answering.stop();
+    leaveLook(); // its batches are all in: what they hold lives in the models now
+    reading = false;
+    folderProblem = last.problem;
+    if (!folderProblem.isEmpty()) {
+        if (!outOfReach.isValid())
+            outOfReach = QDateTime::currentDateTime();
+        setReachable(false);
+        watcher.waitForFolder();
+    } else if (lookKind != TReportFolder::Kind::Probe) {
+        outOfReach = {};
+        setReachable(true);
+        watcher.watch(last.folders, QStringList(regularFiles.cbegin(), regularFiles.cend()),
+                      last.reportsChanges);
+    }
+    const TReportFolder::Kind kind = lookKind;
+    if (pending) {
+        pending = false;
+        start(pendingKind, std::exchange(pendingWrittenTo, {}));
+    } else {
+        watcher.lookDone();
+    }
+    emit stateChanged();
+    emit looked(kind);
+}
+
+void TJournalFolder::checkAnswering()
+{
+    using namespace std::chrono;
+    const auto silent = duration_cast<milliseconds>(steady_clock::duration(TReportFolder::now() - heartbeat->load()));
+    if (silent.count() < NotAnsweringMs || outOfReach.isValid())
+        return;
+    outOfReach = QDateTime::currentDateTime().addMSecs(-silent.count());
+    folderProblem = u"папка не відповідає"_s;
+    setReachable(false);
+    emit stateChanged();
+}
+
+void TJournalFolder::setReachable(bool reachable)
+{
+    reportRows->setReachable(reachable);
+    unreadRows->setReachable(reachable);
+}
+
+QString TJournalFolder::stateText() const
+{
+    if (root.isEmpty())
+        return u"Папку не вибрано: Файл → Відкрити папку (Ctrl+O)"_s;
+    if (outOfReach.isValid()) {
+        const QLocale locale(QLocale::Ukrainian);
+        const QString since = outOfReach.date() == QDate::currentDate()
+                                  ? locale.toString(outOfReach.time(), u"HH:mm:ss"_s)
+                                  : locale.toString(outOfReach, u"d MMMM HH:mm:ss"_s);
+        return u"Папка недоступна з %1 (%2): показано звіти, прочитані раніше; папка перевіряється %3"_s.arg(
+            since, folderProblem, everyText(TFolderWatch::ListMs));
+    }
+    if (reading)
+        return u"Папка читається…"_s;
+    const QString sweep = everyText(TFolderWatch::SweepMs);
+    switch (watcher.reason()) {
+    case TFolderWatch::Reason::None:
+        if (watcher.watchesEachFile())
+            return u"Нові й змінені звіти з’являються одразу"_s;
+        return u"Нові звіти з’являються одразу; у папці понад %1 файлів, тож звіт, змінений на місці, "
+               u"з’являється лише під час перегляду всіх файлів (%2)"_s.arg(TFolderWatch::MostWatchedFiles)
+            .arg(sweep);
+    case TFolderWatch::Reason::NetworkShare:
+        return u"Мережева папка не повідомляє про зміни: нові звіти шукаються %1, змінені на місці — %2"_s
+            .arg(everyText(TFolderWatch::ListMs), sweep);
+    case TFolderWatch::Reason::Asked:
+        return u"Папка перечитується: нові звіти шукаються %1, змінені на місці — %2"_s.arg(
+            everyText(TFolderWatch::ListMs), sweep);
+    case TFolderWatch::Reason::TooManyFiles:
+        return u"Система не дає стежити за всіма файлами: нові звіти шукаються %1, змінені на місці — %2"_s
+            .arg(everyText(TFolderWatch::ListMs), sweep);
+    case TFolderWatch::Reason::FolderMissing:
+        return u"Папка перевіряється %1"_s.arg(everyText(TFolderWatch::ListMs));
+    }
+    return {};
+}

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "folderwatch.h"
+#include "reportfolder.h"
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+#include <memory>
+
+class TReportTable;
+class TUnreadFiles;
+
+// A folder of reports as the journal knows it, without a window: the reports (TReportTable), the files
+// that are not reports (TUnreadFiles), and the watching that keeps both current (TFolderWatch).
+//
+// The folder is only ever looked at on a worker thread of its own, one look at a time, and the models
+// change on this object's thread as each batch of the look comes in; opening another folder leaves a
+// look in progress behind at once. A thread never joined is what lets a look stuck on a file system that
+// stopped answering be left: it ends when the call returns, or with the program.
+class TJournalFolder : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A look that gets no further for this long means the folder's file system is not answering.
+    static constexpr int NotAnsweringMs = 2000;
+
+    explicit TJournalFolder(QObject* parent = nullptr);
+    ~TJournalFolder() override;
+
+    // Reads the folder (and, with subfolders, every folder below it) anew and keeps watching it.
+    void open(const QString& folder, bool withSubfolders);
+    void reread();
+    const QString& folder() const { return root; }
+    bool withSubfolders() const { return recursive; }
+    void setAlwaysReread(bool always);
+
+    TReportTable& reports() const { return *reportRows; }
+    TUnreadFiles& unread() const { return *unreadRows; }
+    const TFolderWatch& watch() const { return watcher; }
+
+    // The folder being read whole: how many of its files are read so far, of how many.
+    bool isReading() const { return reading; }
+    int readDone() const { return done; }
+    int readTotal() const { return total; }
+    // Whether any look at the folder is in progress.
+    bool isLooking() const { return inProgress; }
+
+    // Since when the folder is out of reach (gone, unmounted, its file system not answering), and why;
+    // invalid while it is there.
+    const QDateTime& outOfReachSince() const { return outOfReach; }
+    const QString& problem() const { return folderProblem; }
+
+    // How the folder is kept current, in the teacher's words, for the status line.
+    QString stateText() const;
+
+signals:
+    void readProgress(int done, int total);
+    // The folder was read, went out of reach or came back, or is watched otherwise.
+    void stateChanged();
+    // A look at the folder is done and its changes are in the models.
+    void looked(TReportFolder::Kind kind);
+
+private:
+    void look(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
+    void start(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
+    void take(int begin, int end);
+    void leaveLook();
+    void lookDone(const TReportFolder::Changes& last);
+    void checkAnswering();
+    void setReachable(bool reachable);
+
+    TReportTable* reportRows;
+    TUnreadFiles* unreadRows;
+    TFolderWatch watcher;
+    // The look in progress; one left behind is let go of, and no batch of it comes in any more.
+    QFutureWatcher<TReportFolder::Changes>* looking = nullptr;
+    std::shared_ptr<TReportFolder::Heartbeat> heartbeat;
+    QTimer answering;
+
+    QString root;
+    bool recursive = false;
+    QHash<QString, TFolderFile::Key> known;
+    QSet<QString> regularFiles;
+
+    bool inProgress = false;
+    bool reading = false;
+    int done = 0;
+    int total = 0;
+    // What the watch asked for while a look was in progress, looked at once it is done.
+    bool pending = false;
+    TReportFolder::Kind pendingKind = TReportFolder::Kind::List;
+    QSet<QString> pendingWrittenTo;
+
+    TReportFolder::Kind lookKind = TReportFolder::Kind::Read;
+    QString folderProblem;
+    QDateTime outOfReach;
+};
+
+// "щосекунди", "кожні 20 секунд", "кожні 2 хвилини": how often something is done, every `ms`.
+QString everyText(int ms);

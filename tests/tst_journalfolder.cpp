@@ -1,0 +1,248 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The journal's folder without a window: reports added, renamed, removed, changed in place and the
+// folder itself taken away and brought back, found by watching the file system, by listing the folder
+// (as on a network share) and by the slower look at every file; and how the status tells of it.
+#include "enginesupport.h"
+#include "journalfolder.h"
+#include "reporttable.h"
+#include "unreadfiles.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every wait is for a condition; this is only the ceiling, for a busy machine. A report changed in place
+// on a share waits for the look at every file, which comes every 20 seconds.
+constexpr int Ceiling = 60'000;
+
+void writeReport(const QString& path, const QString& surname, const QString& givenName, int correct)
+{
+    Report::write(path, Report::compose({surname, givenName, QString::number(correct),
+                                         QString::number(12 - correct), u"15.12.26"_s, u"09:05:00"_s}));
+}
+
+// Writes over the file where it stands (no new file renamed over it), keeping its size.
+void writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// "pupil|correct|file" of every report, sorted.
+QStringList rowsOf(const TJournalFolder& folder)
+{
+    QStringList rows;
+    const TReportTable& table = folder.reports();
+    for (int row = 0; row < table.rowCount(); ++row)
+        rows << table.index(row, TReportTable::Pupil).data().toString() + u'|' +
+                    table.index(row, TReportTable::Correct).data().toString() + u'|' +
+                    table.index(row, TReportTable::File).data().toString();
+    rows.sort();
+    return rows;
+}
+
+bool allEnabled(const QAbstractItemModel& model, bool enabled)
+{
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (model.index(row, 0).flags().testFlag(Qt::ItemIsEnabled) != enabled)
+            return false;
+    return true;
+}
+
+enum class Change { Added, Renamed, Removed, ChangedInPlace, SavedOver, FolderAway };
+enum class Mode { Watched, Listed, Swept };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(Mode)
+
+class TestJournalFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each change, each way of finding it: the rows afterwards. A change the listing cannot see (a
+    // report written over in place on a share) is not shown by the listings before the sweep finds it.
+    void findsEachChange_data()
+    {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<QStringList>("rows");
+        const QString taras = u"Шевченко Тарас|7|Шевченко Тарас.rtf"_s;
+        const QString lesya = u"Косач Леся|12|Косач Леся.rtf"_s;
+        const QStringList added{lesya, u"Франко Іван|4|Франко Іван.rtf"_s, taras};
+        const QStringList renamed{u"Косач Леся|12|Леся.rtf"_s, taras};
+        const QStringList changed{lesya, u"Шевченко Тарас|8|Шевченко Тарас.rtf"_s};
+        const QStringList savedOver{u"Косач Леся|11|Косач Леся.rtf"_s, taras};
+        for (const auto& [mode, name] : {std::pair{Mode::Watched, "watched"}, std::pair{Mode::Listed, "listed"}}) {
+            QTest::addRow("added, %s", name) << Change::Added << mode << added;
+            QTest::addRow("renamed, %s", name) << Change::Renamed << mode << renamed;
+            QTest::addRow("removed, %s", name) << Change::Removed << mode << QStringList{taras};
+            QTest::addRow("saved over under its name, %s", name) << Change::SavedOver << mode << savedOver;
+            QTest::addRow("folder away and back, %s", name) << Change::FolderAway << mode << QStringList{lesya, taras};
+        }
+        QTest::newRow("changed in place, watched") << Change::ChangedInPlace << Mode::Watched << changed;
+        QTest::newRow("changed in place, swept") << Change::ChangedInPlace << Mode::Swept << changed;
+    }
+    void findsEachChange()
+    {
+        QFETCH(Change, change);
+        QFETCH(Mode, mode);
+        QFETCH(QStringList, rows);
+        QTemporaryDir parent;
+        const QString path = QDir(parent.path()).filePath(u"7-А"_s);
+        QVERIFY(QDir().mkdir(path));
+        const QDir dir(path);
+        writeReport(dir.filePath(u"Шевченко Тарас.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7);
+        writeReport(dir.filePath(u"Косач Леся.rtf"_s), u"Косач"_s, u"Леся"_s, 12);
+
+        TJournalFolder folder;
+        folder.setAlwaysReread(mode != Mode::Watched);
+        QList<TReportFolder::Kind> looks;
+        connect(&folder, &TJournalFolder::looked, this, [&](TReportFolder::Kind kind) { looks << kind; });
+        folder.open(path, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.isLooking() && !folder.isReading(), Ceiling);
+        QCOMPARE(folder.watch().mode(), mode == Mode::Watched ? TFolderWatch::Mode::Watching
+                                                               : TFolderWatch::Mode::Listing);
+        const QStringList before = rowsOf(folder);
+        QCOMPARE(before.size(), 2);
+        looks.clear();
+
+        switch (change) {
+        case Change::Added:
+            writeReport(dir.filePath(u"Франко Іван.rtf"_s), u"Франко"_s, u"Іван"_s, 4);
+            break;
+        case Change::Renamed:
+            QVERIFY(QDir().rename(dir.filePath(u"Косач Леся.rtf"_s), dir.filePath(u"Леся.rtf"_s)));
+            break;
+        case Change::Removed:
+            QVERIFY(QFile::remove(dir.filePath(u"Косач Леся.rtf"_s)));
+            break;
+        case Change::SavedOver: // as the quiz saves: written aside, then renamed over the old one
+            writeReport(dir.filePath(u"Косач Леся.rtf"_s), u"Косач"_s, u"Леся"_s, 11);
+            break;
+        case Change::ChangedInPlace:
+            writeInPlace(dir.filePath(u"Шевченко Тарас.rtf"_s),
+                         Report::compose({u"Шевченко"_s, u"Тарас"_s, u"8"_s, u"4"_s, u"15.12.26"_s, u"09:05:00"_s}));
+            break;
+        case Change::FolderAway: {
+            const QString away = QDir(parent.path()).filePath(u"7-А, перенесено"_s);
+            QVERIFY(QDir().rename(path, away));
+            // The rows last read stay, greyed, and the status says since when the folder is out of reach.
+            QTRY_VERIFY_WITH_TIMEOUT(folder.outOfReachSince().isValid(), Ceiling);
+            QCOMPARE(rowsOf(folder), before);
+            QVERIFY(allEnabled(folder.reports(), false));
+            QVERIFY2(folder.stateText().startsWith(u"Папка недоступна з "_s), qPrintable(folder.stateText()));
+            QVERIFY(folder.stateText().contains(u"папки немає"_s));
+            QVERIFY(QDir().rename(away, path));
+            QTRY_VERIFY_WITH_TIMEOUT(!folder.outOfReachSince().isValid(), Ceiling);
+            QVERIFY(allEnabled(folder.reports(), true));
+            // Watched again: a report added now shows as before.
+            writeReport(dir.filePath(u"Франко Іван.rtf"_s), u"Франко"_s, u"Іван"_s, 4);
+            rows.insert(1, u"Франко Іван|4|Франко Іван.rtf"_s);
+            break;
+        }
+        }
+        if (mode == Mode::Swept) {
+            // Listings that come before the sweep do not see it: only the look at every file does.
+            QTRY_VERIFY_WITH_TIMEOUT(looks.count(TReportFolder::Kind::List) >= 2 || looks.contains(TReportFolder::Kind::Sweep),
+                                     Ceiling);
+            if (!looks.contains(TReportFolder::Kind::Sweep))
+                QCOMPARE(rowsOf(folder), before);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(folder), rows, Ceiling);
+        if (mode == Mode::Listed) // found by listing, not by the sweep
+            QVERIFY(!looks.contains(TReportFolder::Kind::Sweep));
+        if (mode == Mode::Swept)
+            QCOMPARE(looks.last(), TReportFolder::Kind::Sweep);
+    }
+
+    // Files that are not reports are listed with the reason, changed row by row: a report cut off while
+    // being written is listed until it is whole, then it is a row.
+    void listsWhatIsNotAReport()
+    {
+        QTemporaryDir dir;
+        Report::write(QDir(dir.path()).filePath(u"нотатки.txt"_s), "7-A\n");
+        TJournalFolder folder;
+        folder.open(dir.path(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.isReading(), Ceiling);
+        QCOMPARE(folder.unread().rowCount(), 1);
+        QSignalSpy reset(&folder.unread(), &QAbstractItemModel::modelReset);
+        const QString ivan = QDir(dir.path()).filePath(u"Франко Іван.rtf"_s);
+        const QByteArray whole =
+            Report::compose({u"Франко"_s, u"Іван"_s, u"4"_s, u"8"_s, u"15.12.26"_s, u"09:09:00"_s});
+        writeInPlace(ivan, whole.first(40));
+        QTRY_COMPARE_WITH_TIMEOUT(folder.unread().rowCount(), 2, Ceiling);
+        writeInPlace(ivan, whole);
+        QTRY_COMPARE_WITH_TIMEOUT(folder.reports().rowCount(), 1, Ceiling);
+        QCOMPARE(folder.unread().rowCount(), 1);
+        QCOMPARE(folder.unread().index(0, TUnreadFiles::File).data().toString(), u"нотатки.txt"_s);
+        QCOMPARE(reset.count(), 0);
+    }
+
+    // The status says how changes are found and how often, in words.
+    void tellsHowItWatches_data()
+    {
+        QTest::addColumn<bool>("reread");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("watched") << false << 3 << u"Нові й змінені звіти з’являються одразу"_s;
+        QTest::newRow("above the watch limit")
+            << false << 1001
+            << u"Нові звіти з’являються одразу; у папці понад 1000 файлів, тож звіт, змінений на місці, "
+               u"з’являється лише під час перегляду всіх файлів (кожні 20 секунд)"_s;
+        QTest::newRow("listed") << true << 3
+                                << u"Папка перечитується: нові звіти шукаються щосекунди, змінені на місці — "
+                                   u"кожні 20 секунд"_s;
+    }
+    void tellsHowItWatches()
+    {
+        QFETCH(bool, reread);
+        QFETCH(int, files);
+        QFETCH(QString, state);
+        QTemporaryDir dir;
+        for (int i = 0; i < files; ++i)
+            Report::write(QDir(dir.path()).filePath(u"%1.txt"_s.arg(i)), "");
+        TJournalFolder folder;
+        folder.setAlwaysReread(reread);
+        folder.open(dir.path(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.isReading(), Ceiling);
+        QCOMPARE(folder.stateText(), state);
+    }
+
+    // A file the teacher may not read is listed with its reason and leaves the folder watched.
+    void anUnreadableFileLeavesTheFolderWatched()
+    {
+        if (geteuid() == 0)
+            QSKIP("root reads every file");
+        QTemporaryDir dir;
+        const QString locked = QDir(dir.path()).filePath(u"замкнений.rtf"_s);
+        writeReport(locked, u"Шевченко"_s, u"Тарас"_s, 7);
+        QVERIFY(QFile::setPermissions(locked, {}));
+        TJournalFolder folder;
+        folder.open(dir.path(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.isReading(), Ceiling);
+        QCOMPARE(folder.unread().rowCount(), 1);
+        QCOMPARE(folder.watch().mode(), TFolderWatch::Mode::Watching);
+        QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    QCoreApplication app(argc, argv);
+    TestJournalFolder tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+#include "tst_journalfolder.moc"
