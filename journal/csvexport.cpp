@@ -4,6 +4,7 @@
 #include "reporttable.h"
 
 #include <QAbstractProxyModel>
+#include <QConcatenateTablesProxyModel>
 #include <QLocale>
 #include <QStringList>
 
@@ -42,8 +43,16 @@ QList<int> exportedColumns(const QAbstractItemModel& rows)
 {
     QList<int> columns;
     const QAbstractItemModel* source = &rows;
-    while (const auto* view = qobject_cast<const QAbstractProxyModel*>(source))
-        source = view->sourceModel();
+    for (;;) {
+        if (const auto* view = qobject_cast<const QAbstractProxyModel*>(source))
+            source = view->sourceModel();
+        else if (const auto* joined = qobject_cast<const QConcatenateTablesProxyModel*>(source))
+            source = joined->sourceModels().value(0); // the reports, then rows beside them
+        else
+            break;
+    }
+    if (!source)
+        return {};
     if (!source->inherits("TReportTable")) { // another model's columns, as they stand
         for (int column = 0; column < rows.columnCount(); ++column)
             columns << column;

@@ -3,9 +3,11 @@
 
 #include "classsummary.h"
 #include "csvexport.h"
+#include "datefilter.h"
 #include "gradechart.h"
 #include "handin.h"
 #include "journalfolder.h"
+#include "missingpupils.h"
 #include "printing.h"
 #include "printout.h"
 #include "quizerror.h"
@@ -18,13 +20,20 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QConcatenateTablesProxyModel>
+#include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,6 +50,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -97,7 +107,8 @@ void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
 } // namespace
 
 TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), journal(new TJournalFolder(this)), shown(new TReportOrder(this)),
+    : QMainWindow(parent), journal(new TJournalFolder(this)), days(new TDateFilter(this)),
+      missing(new TMissingPupils(this)), shown(new TReportOrder(this)),
       unreadShown(new QSortFilterProxyModel(this))
 {
     setWindowTitle(title());
@@ -105,6 +116,7 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(createFolderRow(central));
     layout->addLayout(createFilterRow(central));
+    layout->addWidget(createOfferBar(central));
     across = new QSplitter(Qt::Horizontal, central);
     across->addWidget(createTable(across));
     across->addWidget(createSide(across));
@@ -115,6 +127,7 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     setCentralWidget(central);
     createStatusBar();
     createActions();
+    createClassMenu();
     connectFolder();
     restoreLayout();
 }
@@ -146,12 +159,14 @@ QLayout* TJournalWindow::createFilterRow(QWidget* parent)
     filterLabel->setBuddy(filter);
     row->addWidget(filterLabel);
     row->addWidget(filter, 1);
+    filter->installEventFilter(this); // the window's shortcuts before the field's own
+    createDayFilter(row, parent);
     return row;
 }
 
 QWidget* TJournalWindow::createTable(QWidget* parent)
 {
-    shown->setSourceModel(&journal->reports());
+    shown->setSourceModel(classRows());
     shown->setFilterRole(TReportTable::FilterRole);
     shown->setFilterKeyColumn(TReportTable::Pupil);
     shown->setDynamicSortFilter(true);
@@ -170,6 +185,7 @@ QWidget* TJournalWindow::createTable(QWidget* parent)
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setResizeContentsPrecision(200);
     view->horizontalHeader()->moveSection(TReportTable::Class, 0); // the class before its pupils
+    view->viewport()->installEventFilter(this); // a name cut short shows whole in its tooltip
     return view;
 }
 
@@ -248,11 +264,16 @@ void TJournalWindow::connectFolder()
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(unreadFiles, signal, this, &TJournalWindow::showUnreadCount);
     connect(unreadFiles, &QAbstractItemModel::modelReset, this, &TJournalWindow::showUnreadCount);
-    // The columns fit the first rows read.
-    connect(shown, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
-        if (first == 0)
-            view->resizeColumnsToContents();
+    // The columns fit the rows as they come in, and a folder's rows anew.
+    columnsDue.setSingleShot(true);
+    columnsDue.setInterval(250);
+    connect(&columnsDue, &QTimer::timeout, this, [this] { fitColumns(false); });
+    connect(shown, &QAbstractItemModel::rowsInserted, this, [this] {
+        if (!columnsDue.isActive()) // not restarted: a long read still fits a few times a second
+            columnsDue.start();
     });
+    connect(shown, &QAbstractItemModel::modelReset, this, [this] { fitColumns(true); });
+    connect(missing, &TMissingPupils::offersChanged, this, &TJournalWindow::showOffer);
 }
 
 void TJournalWindow::restoreLayout()
@@ -316,6 +337,14 @@ void TJournalWindow::createActions()
         filter->selectAll();
     });
     addAction(findPupil);
+    // F10 opens the menu bar, as in most desktops; Alt alone does where the style has it so.
+    QAction* menus = new QAction(this);
+    menus->setShortcut(Qt::Key_F10);
+    connect(menus, &QAction::triggered, this, [this] {
+        menuBar()->setFocus(Qt::MenuBarFocusReason);
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+    });
+    addAction(menus);
     createViewMenu();
 }
 
@@ -337,6 +366,7 @@ void TJournalWindow::createViewMenu()
         connect(action, &QAction::triggered, this, [this, counting] { setCounting(counting); });
     }
     setCounting(TReportTable::countingNamed(Settings().value(u"counting"_s).toString()));
+    createSortMenu(menu);
 }
 
 void TJournalWindow::setCounting(TReportTable::Counting counting)
@@ -377,6 +407,8 @@ void TJournalWindow::openFolder(const QString& path)
     folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
     view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
+    Settings settings;
+    setClassList(TClassList::load(settings, journal->folder()));
     setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
     showState();
 }
@@ -392,7 +424,9 @@ void TJournalWindow::showUnreadCount()
 
 void TJournalWindow::showSummary()
 {
-    const TClassSummary s = TClassSummary::of(*shown);
+    TClassSummary s = TClassSummary::of(*shown);
+    s.listed = missing->listed();
+    s.handedIn = missing->handedIn();
     summary->setText(s.text());
     gradeChart->setCounts(s.pupilsPerGrade, s.chartDescription());
 }
@@ -468,4 +502,223 @@ void TJournalWindow::closeEvent(QCloseEvent* event)
 {
     Settings().setValue(u"geometry"_s, saveGeometry());
     QMainWindow::closeEvent(event);
+}
+
+// The reports of the days chosen, and beside them the pupils of the class list with none of those days.
+QAbstractItemModel* TJournalWindow::classRows()
+{
+    days->setSourceModel(&journal->reports());
+    missing->setReports(days);
+    auto* both = new QConcatenateTablesProxyModel(this);
+    both->addSourceModel(days);
+    both->addSourceModel(missing);
+    return both;
+}
+
+void TJournalWindow::createDayFilter(QHBoxLayout* row, QWidget* parent)
+{
+    auto* label = new QLabel(u"&Дати:"_s, parent);
+    dayChoice = new QComboBox(parent);
+    dayChoice->setAccessibleName(u"Дати звітів"_s);
+    using Period = TDateRange::Period;
+    dayChoice->addItem(u"усі дати"_s, int(Period::All));
+    dayChoice->addItem(u"сьогодні"_s, int(Period::Today));
+    dayChoice->addItem(u"цього тижня"_s, int(Period::ThisWeek));
+    dayChoice->addItem(u"проміжок…"_s, int(Period::Range));
+    label->setBuddy(dayChoice);
+    fromDay = new QDateEdit(QDate::currentDate().addDays(-7), parent);
+    fromDay->setAccessibleName(u"Від дати"_s);
+    toDay = new QDateEdit(QDate::currentDate(), parent);
+    toDay->setAccessibleName(u"До дати"_s);
+    for (QDateEdit* edit : {fromDay, toDay}) {
+        edit->setCalendarPopup(true);
+        edit->hide();
+        connect(edit, &QDateEdit::dateChanged, this, &TJournalWindow::showDays);
+    }
+    connect(dayChoice, &QComboBox::currentIndexChanged, this, &TJournalWindow::showDays);
+    row->addWidget(label);
+    row->addWidget(dayChoice);
+    row->addWidget(fromDay);
+    row->addWidget(toDay);
+}
+
+void TJournalWindow::showDays()
+{
+    const auto period = TDateRange::Period(dayChoice->currentData().toInt());
+    const bool range = period == TDateRange::Period::Range;
+    fromDay->setVisible(range);
+    toDay->setVisible(range);
+    days->setRange(TDateRange::of(period, QDate::currentDate(), QLocale(), fromDay->date(), toDay->date()));
+}
+
+// A report under a name close to a missing pupil's, offered for that pupil with one click.
+QWidget* TJournalWindow::createOfferBar(QWidget* parent)
+{
+    offerBar = new QWidget(parent);
+    auto* row = new QHBoxLayout(offerBar);
+    row->setContentsMargins(0, 0, 0, 0);
+    offerText = new QLabel(offerBar);
+    offerText->setWordWrap(true);
+    takeOffer = new QPushButton(offerBar);
+    row->addWidget(offerText, 1);
+    row->addWidget(takeOffer);
+    offerBar->hide();
+    connect(takeOffer, &QPushButton::clicked, this, [this] {
+        if (missing->offers().isEmpty())
+            return;
+        const TMissingPupils::Offer offer = missing->offers().constFirst();
+        TClassList list = missing->classList();
+        list.accept(offer.reportName, offer.pupil);
+        setClassList(list);
+    });
+    return offerBar;
+}
+
+void TJournalWindow::showOffer()
+{
+    const QList<TMissingPupils::Offer>& offers = missing->offers();
+    offerBar->setVisible(!offers.isEmpty());
+    if (offers.isEmpty())
+        return;
+    const TMissingPupils::Offer& offer = offers.constFirst();
+    offerText->setText(u"Звіт «%1» схожий на учня зі списку класу: %2."_s.arg(offer.reportName, offer.pupil));
+    takeOffer->setText(u"&Так, це %1"_s.arg(offer.pupil));
+    takeOffer->setAccessibleName(u"Зарахувати звіт «%1» учневі %2"_s.arg(offer.reportName, offer.pupil));
+}
+
+void TJournalWindow::createClassMenu()
+{
+    QMenu* menu = menuBar()->addMenu(u"&Клас"_s);
+    QAction* paste = menu->addAction(u"&Вставити список класу"_s, this, &TJournalWindow::pasteClassList);
+    paste->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
+    QAction* import = menu->addAction(u"&Імпортувати список класу…"_s, this, &TJournalWindow::importClassList);
+    import->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
+    menu->addAction(u"&Прибрати список класу"_s, this, [this] { setClassList({}); });
+}
+
+void TJournalWindow::setClassList(const TClassList& list)
+{
+    if (!folder().isEmpty()) {
+        Settings settings;
+        list.save(settings, folder());
+    }
+    journal->reports().setAliases(list.aliases());
+    missing->setClassList(list);
+    showSummary();
+}
+
+// The names taken for a pupil stay taken when a new list still has the pupil.
+static TClassList withTakenNames(TClassList list, const TClassList& before)
+{
+    for (auto it = before.aliases().cbegin(); it != before.aliases().cend(); ++it)
+        if (list.find(it.value()).match == TClassList::Match::Matched)
+            list.accept(it.key(), it.value());
+    return list;
+}
+
+void TJournalWindow::pasteClassList()
+{
+    const TClassList list = TClassList::fromText(QGuiApplication::clipboard()->text());
+    if (list.isEmpty())
+        return void(QMessageBox::warning(
+            this, title(), u"У буфері обміну немає імен. Скопіюйте список класу: рядок на учня."_s));
+    setClassList(withTakenNames(list, missing->classList()));
+}
+
+void TJournalWindow::importClassList()
+{
+    const QString name = QFileDialog::getOpenFileName(this, u"Список класу"_s, QDir::homePath(),
+                                                      u"Текст (*.txt);;Усі файли (*)"_s);
+    if (name.isEmpty())
+        return;
+    QString error;
+    const TClassList list = TClassList::read(name, error);
+    if (list.isEmpty())
+        return void(QMessageBox::warning(
+            this, title(), u"Не вдалося прочитати список класу з %1: %2."_s.arg(QDir::toNativeSeparators(name), error)));
+    setClassList(withTakenNames(list, missing->classList()));
+}
+
+// Sorting from the keyboard: a column and the order, as a header click sorts.
+void TJournalWindow::createSortMenu(QMenu* view)
+{
+    QMenu* menu = view->addMenu(u"&Сортувати за"_s);
+    auto* columns = new QActionGroup(menu);
+    auto* orders = new QActionGroup(menu);
+    QHeaderView* header = this->view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        QAction* action = menu->addAction(shown->headerData(column, Qt::Horizontal).toString());
+        action->setCheckable(true);
+        action->setData(column);
+        action->setActionGroup(columns);
+        connect(action, &QAction::triggered, this,
+                [this, column] { this->view->sortByColumn(column, shown->sortOrder()); });
+    }
+    menu->addSeparator();
+    for (const auto& [order, text] : {std::pair{Qt::AscendingOrder, u"За &зростанням"_s},
+                                      std::pair{Qt::DescendingOrder, u"За &спаданням"_s}}) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setData(int(order));
+        action->setActionGroup(orders);
+        connect(action, &QAction::triggered, this,
+                [this, order] { this->view->sortByColumn(shown->sortColumn(), order); });
+    }
+    const auto mark = [this, columns, orders] {
+        const QHeaderView* header = this->view->horizontalHeader();
+        for (QAction* action : columns->actions()) {
+            action->setChecked(action->data().toInt() == header->sortIndicatorSection());
+            action->setVisible(!header->isSectionHidden(action->data().toInt()));
+        }
+        for (QAction* action : orders->actions())
+            action->setChecked(action->data().toInt() == int(header->sortIndicatorOrder()));
+    };
+    connect(header, &QHeaderView::sortIndicatorChanged, this, mark);
+    connect(menu, &QMenu::aboutToShow, this, mark);
+    mark();
+}
+
+// Each column as wide as its widest text, the pupil's at most 40 average letters, so that one long name
+// cannot push the others out of sight. While rows come in, columns only widen: a width the teacher set
+// stays unless a text needs more.
+void TJournalWindow::fitColumns(bool shrink)
+{
+    const int pupilCap = view->fontMetrics().averageCharWidth() * 40;
+    QHeaderView* header = view->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        if (view->isColumnHidden(column))
+            continue;
+        const int before = view->columnWidth(column);
+        view->resizeColumnToContents(column);
+        int wanted = view->columnWidth(column);
+        if (column == TReportTable::Pupil)
+            wanted = std::min(wanted, pupilCap);
+        view->setColumnWidth(column, shrink ? wanted : std::max(wanted, before));
+    }
+}
+
+bool TJournalWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A line edit takes Ctrl+E and others for itself; in the search field the window's actions win.
+    if (watched == filter && event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (const QAction* action : findChildren<QAction*>())
+            if (action->shortcuts().contains(pressed)) {
+                event->ignore();
+                return true;
+            }
+    }
+    // A cell cut short shows its whole text, then what the table tells of it.
+    if (watched == view->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex cell = view->indexAt(help->pos());
+        const QString text = cell.data().toString();
+        if (cell.isValid() && view->fontMetrics().horizontalAdvance(text) + 8 > view->columnWidth(cell.column())) {
+            const QString tip = cell.data(Qt::ToolTipRole).toString();
+            QToolTip::showText(help->globalPos(), tip.isEmpty() ? text : text + u'\n' + tip, view);
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }

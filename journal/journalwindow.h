@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "classlist.h"
 #include "printout.h"
 #include "reportorder.h"
 #include "reporttable.h"
@@ -11,6 +12,9 @@
 #include <memory>
 
 class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLayout;
@@ -21,7 +25,9 @@ class QProgressBar;
 class QSortFilterProxyModel;
 class QTableView;
 class QTreeView;
+class TDateFilter;
 class TGradeChart;
+class TMissingPupils;
 class TJournalFolder;
 
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
@@ -65,6 +71,14 @@ public:
     QProgressBar* progressBar() const { return progress; }
     QLabel* stateLabel() const { return state; }
     QCheckBox* subfoldersBox() const { return subfolders; }
+    QComboBox* daysBox() const { return dayChoice; }
+    TMissingPupils& missingPupils() const { return *missing; }
+    QPushButton* offerButton() const { return takeOffer; }
+
+    // The class list of the folder shown, kept in the journal's settings for the folder.
+    void setClassList(const TClassList& list);
+    void pasteClassList();
+    void importClassList();
 
     void chooseFolder();
     void exportCsv();
@@ -74,6 +88,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QLayout* createFolderRow(QWidget* parent);
@@ -84,6 +99,14 @@ private:
     void createStatusBar();
     void createActions();
     void createViewMenu();
+    void createSortMenu(QMenu* menu);
+    void createClassMenu();
+    void createDayFilter(QHBoxLayout* row, QWidget* parent);
+    QWidget* createOfferBar(QWidget* parent);
+    QAbstractItemModel* classRows();
+    void showDays();
+    void showOffer();
+    void fitColumns(bool shrink);
     void connectFolder();
     void restoreLayout();
     void showUnreadCount();
@@ -92,12 +115,20 @@ private:
     void showProgress(int done, int total);
 
     TJournalFolder* journal;
+    TDateFilter* days;
+    TMissingPupils* missing;
     TReportOrder* shown;
     QSortFilterProxyModel* unreadShown;
     QLabel* folderLabel;
     QPushButton* openButton;
     QCheckBox* subfolders;
     QLineEdit* filter;
+    QComboBox* dayChoice;
+    QDateEdit* fromDay;
+    QDateEdit* toDay;
+    QWidget* offerBar;
+    QLabel* offerText;
+    QPushButton* takeOffer;
     QTableView* view;
     QLabel* summary;
     QLabel* chartTitle;
@@ -109,4 +140,5 @@ private:
     QLabel* state;
     QProgressBar* progress;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
+    QTimer columnsDue; // the columns fit the rows come in, at most a few times a second
 };

@@ -279,7 +279,9 @@ private slots:
         QCOMPARE(taken.data(Qt::ToolTipRole).toString(), u"У звіті: Українка Лесся"_s);
 
         // A report that comes in takes its pupil off the missing.
-        reports.apply({{reportOf(u"франко іван"_s, 7, u"4.rtf"_s)}, {}});
+        TReportFolder::Changes changes;
+        changes.added << reportOf(u"франко іван"_s, 7, u"4.rtf"_s);
+        reports.apply(changes);
         QTRY_COMPARE_WITH_TIMEOUT(missing.handedIn(), 3, 30'000);
         QCOMPARE(missing.rowCount(), 1);
     }

@@ -13,6 +13,7 @@
 #include "reportorder.h"
 #include "reporttable.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -659,8 +660,8 @@ private slots:
         QCOMPARE(countedIn(journal), counted);
         QCOMPARE(journal.counting(), TReportTable::countingNamed(counting));
         QStringList ticked;
-        for (QAction* action : journal.findChildren<QAction*>())
-            if (action->isCheckable() && action->isChecked())
+        for (QAction* action : journal.findChild<QActionGroup*>(u"counting"_s)->actions())
+            if (action->isChecked())
                 ticked << action->text();
         QCOMPARE(ticked.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
