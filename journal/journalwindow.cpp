@@ -330,7 +330,8 @@ void TJournalWindow::createActions()
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
 
-    QAction* findPupil = new QAction(this);
+    QAction* findPupil = new QAction(u"&Знайти учня"_s, this);
+    findPupil->setObjectName(u"findPupil"_s);
     findPupil->setShortcut(QKeySequence::Find);
     connect(findPupil, &QAction::triggered, this, [this] {
         filter->setFocus(Qt::ShortcutFocusReason);
@@ -354,6 +355,8 @@ void TJournalWindow::createViewMenu()
 {
     using Counting = TReportTable::Counting;
     QMenu* menu = menuBar()->addMenu(u"В&игляд"_s);
+    menu->addAction(findChild<QAction*>(u"findPupil"_s));
+    menu->addSeparator();
     auto* group = new QActionGroup(this);
     group->setObjectName(u"counting"_s);
     for (const auto& [counting, text] : {std::pair{Counting::Last, u"Зараховувати &останній звіт учня"_s},

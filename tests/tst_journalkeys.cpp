@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The journal's window by keyboard and at a glance: every shortcut from the search field, F10, sorting
+// from the menu, columns that fit the rows as they come, the class list's missing pupils as rows and the
+// days shown.
+#include "classlist.h"
+#include "datefilter.h"
+#include "enginesupport.h"
+#include "journalfolder.h"
+#include "journalwindow.h"
+#include "missingpupils.h"
+#include "reporttable.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Every wait is for a condition; this is only the ceiling, for a busy machine.
+constexpr int Ceiling = 30'000;
+
+void writeReport(const QString& path, const QString& surname, const QString& givenName, int correct,
+                 const QDateTime& moment)
+{
+    Report::write(path, Report::compose({surname, givenName, QString::number(correct),
+                                         QString::number(12 - correct), moment.toString(u"dd.MM.yy"_s),
+                                         moment.toString(u"HH:mm:ss"_s)}));
+}
+
+bool readWhole(const TJournalWindow& journal)
+{
+    return QTest::qWaitFor([&] { return !journal.journalFolder().isReading(); }, Ceiling);
+}
+
+QStringList shownPupils(const TJournalWindow& journal)
+{
+    QStringList pupils;
+    const QAbstractItemModel& rows = journal.shownRows();
+    for (int row = 0; row < rows.rowCount(); ++row)
+        pupils << rows.index(row, TReportTable::Pupil).data().toString() + u": "_s +
+                      rows.index(row, TReportTable::Grade).data().toString();
+    return pupils;
+}
+
+// The window's action with this shortcut.
+QAction* actionFor(const TJournalWindow& journal, const QKeySequence& keys)
+{
+    for (QAction* action : journal.findChildren<QAction*>())
+        if (action->shortcuts().contains(keys))
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class TestJournalKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Where the focus is when the journal opens: every shortcut still reaches its action.
+    void shortcutsFromTheSearchField_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const QString& text :
+             {u"&Відкрити папку…"_s, u"&Перечитати папку"_s, u"&Експорт у CSV…"_s,
+              u"Експорт у CSV: &рядок на учня…"_s, u"&Друк…"_s, u"Зберегти в P&DF…"_s, u"Ви&йти"_s,
+              u"&Знайти учня"_s, u"&Вставити список класу"_s, u"&Імпортувати список класу…"_s})
+            QTest::newRow(qPrintable(text)) << text;
+    }
+    void shortcutsFromTheSearchField()
+    {
+        QFETCH(QString, text);
+        TJournalWindow journal;
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&journal));
+        QAction* action = nullptr;
+        for (QAction* a : journal.findChildren<QAction*>())
+            if (a->text() == text)
+                action = a;
+        QVERIFY(action);
+        const QKeySequence keys = action->shortcut();
+        if (keys.isEmpty())
+            QSKIP("This platform has no key for it");
+        // Only whether the key reaches the action: what it does (a dialog, quitting) is tested elsewhere.
+        disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy triggered(action, &QAction::triggered);
+        journal.filterField()->setFocus();
+        journal.filterField()->setText(u"шевченко"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
+        QTest::keySequence(journal.filterField(), keys);
+        QCOMPARE(triggered.count(), 1);
+        QCOMPARE(journal.filterField()->text(), u"шевченко"_s);
+    }
+
+    // Each action with a shortcut is in a menu, where the shortcut is shown beside it.
+    void everyShortcutIsInAMenu()
+    {
+        TJournalWindow journal;
+        QStringList outside;
+        for (QAction* action : journal.findChildren<QAction*>()) {
+            if (action->shortcut().isEmpty() || action->shortcut() == QKeySequence(u"F10"_s))
+                continue;
+            const QObjectList in = action->associatedObjects();
+            if (std::none_of(in.begin(), in.end(), [](QObject* o) { return qobject_cast<QMenu*>(o); }))
+                outside << action->shortcut().toString();
+        }
+        QCOMPARE(outside, QStringList());
+    }
+
+    // F10 opens the first menu, as on most desktops.
+    void f10OpensTheMenu()
+    {
+        TJournalWindow journal;
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&journal));
+        journal.filterField()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
+        QTest::keyClick(journal.filterField(), Qt::Key_F10);
+        QTRY_COMPARE_WITH_TIMEOUT(journal.menuBar()->activeAction(), journal.menuBar()->actions().constFirst(),
+                                  Ceiling);
+    }
+
+    // Sorting from the menu: each column, either way, and the menu shows what the header shows.
+    void sortsFromTheMenu()
+    {
+        TJournalWindow journal;
+        QMenu* sortBy = nullptr;
+        for (QMenu* menu : journal.findChildren<QMenu*>())
+            if (menu->title() == u"&Сортувати за"_s)
+                sortBy = menu;
+        QVERIFY(sortBy);
+        QStringList columns;
+        for (QAction* action : sortBy->actions())
+            if (!action->isSeparator())
+                columns << action->text();
+        QCOMPARE(columns, (QStringList{u"Клас"_s, u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s,
+                                       u"Дата"_s, u"Час"_s, u"Файл"_s, u"За &зростанням"_s,
+                                       u"За &спаданням"_s}));
+        const auto action = [&](const QString& text) {
+            for (QAction* a : sortBy->actions())
+                if (a->text() == text)
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        action(u"Дата"_s)->trigger();
+        QCOMPARE(journal.shownRows().sortColumn(), int(TReportTable::Date));
+        action(u"За &спаданням"_s)->trigger();
+        QCOMPARE(journal.shownRows().sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(journal.shownRows().sortColumn(), int(TReportTable::Date));
+        journal.table()->sortByColumn(TReportTable::Grade, Qt::AscendingOrder); // a header click
+        QVERIFY(action(u"Оцінка"_s)->isChecked());
+        QVERIFY(action(u"За &зростанням"_s)->isChecked());
+        QVERIFY(!action(u"Дата"_s)->isChecked());
+    }
+
+    // Opened on an empty folder at the start of a lesson: the columns widen for the names that come in,
+    // and a very long one stops at 40 average letters, the columns after it in sight.
+    void columnsFitTheRowsAsTheyCome()
+    {
+        QTemporaryDir dir;
+        TJournalWindow journal;
+        journal.resize(1000, 600);
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&journal));
+        journal.openFolder(dir.path());
+        QVERIFY(readWhole(journal));
+        const QTableView* view = journal.table();
+        const QFontMetrics metrics = view->fontMetrics();
+        const QString name = u"Шевченко-Квітчинська Олександра"_s;
+        writeReport(QDir(dir.path()).filePath(u"1.rtf"_s), u"Шевченко-Квітчинська"_s, u"Олександра"_s, 9,
+                    QDateTime::currentDateTime());
+        QTRY_COMPARE_WITH_TIMEOUT(journal.shownRows().rowCount(), 1, Ceiling);
+        QTRY_VERIFY_WITH_TIMEOUT(view->columnWidth(TReportTable::Pupil) >= metrics.horizontalAdvance(name),
+                                 Ceiling);
+        const int cap = metrics.averageCharWidth() * 40;
+        const QString longName = u"Довгопрізвищенко-Найдовшенко-Пребагатоскладовенко"_s;
+        const QString longGiven = u"Олександра-Анастасія-Катерина-Єлизавета"_s;
+        QVERIFY(metrics.horizontalAdvance(longName + u' ' + longGiven) > cap);
+        writeReport(QDir(dir.path()).filePath(u"2.rtf"_s), longName, longGiven, 12, QDateTime::currentDateTime());
+        QTRY_COMPARE_WITH_TIMEOUT(journal.shownRows().rowCount(), 2, Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(view->columnWidth(TReportTable::Pupil), cap, Ceiling);
+        QVERIFY(view->columnViewportPosition(TReportTable::Grade) + view->columnWidth(TReportTable::Grade) <=
+                view->viewport()->width());
+    }
+
+    // The class list: its pupils with no report are rows "не здано", read as rows of the table; the
+    // summary counts who handed in; a close name is taken with one click; the list is the folder's.
+    void showsTheClassList()
+    {
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QDateTime now = QDateTime::currentDateTime();
+        writeReport(folder.filePath(u"1.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 9, now);
+        writeReport(folder.filePath(u"2.rtf"_s), u"Українка"_s, u"Лесся"_s, 12, now);
+        writeReport(folder.filePath(u"3.rtf"_s), u"Франко"_s, u"Іван"_s, 6, now.addDays(-10));
+        {
+            TJournalWindow journal;
+            journal.openFolder(dir.path());
+            QVERIFY(readWhole(journal));
+            QApplication::clipboard()->setText(u"1. Шевченко Тарас\n2. Українка Леся\n3. Франко Іван\n"_s);
+            actionFor(journal, QKeySequence(u"Ctrl+Shift+V"_s))->trigger();
+            QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal),
+                                      (QStringList{u"Українка Лесся: 12 балів"_s, u"Українка Леся: не здано"_s,
+                                                   u"Франко Іван: 6 балів"_s, u"Шевченко Тарас: 9 балів"_s}),
+                                      Ceiling);
+            QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 2 з 3"_s), Ceiling);
+            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(journal.table());
+            QVERIFY(table && table->tableInterface());
+            QCOMPARE(table->tableInterface()->rowCount(), 4);
+
+            QVERIFY(journal.offerButton()->isVisibleTo(&journal));
+            QVERIFY(!journal.offerButton()->accessibleName().isEmpty());
+            journal.offerButton()->click();
+            QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal),
+                                      (QStringList{u"Українка Леся: 12 балів"_s, u"Франко Іван: 6 балів"_s,
+                                                   u"Шевченко Тарас: 9 балів"_s}),
+                                      Ceiling);
+            QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 3 з 3"_s), Ceiling);
+            QVERIFY(!journal.offerButton()->isVisibleTo(&journal));
+
+            // Today's lesson: Франко handed in ten days ago.
+            QComboBox* days = journal.daysBox();
+            QVERIFY(!days->accessibleName().isEmpty());
+            days->setCurrentIndex(days->findText(u"сьогодні"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal),
+                                      (QStringList{u"Українка Леся: 12 балів"_s, u"Франко Іван: не здано"_s,
+                                                   u"Шевченко Тарас: 9 балів"_s}),
+                                      Ceiling);
+            QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 2 з 3"_s), Ceiling);
+            QVERIFY(journal.csv().contains("Франко Іван"));
+        }
+        // Kept for the folder, in the journal's settings; nothing written into the folder.
+        TJournalWindow again;
+        again.openFolder(dir.path());
+        QVERIFY(readWhole(again));
+        QTRY_COMPARE_WITH_TIMEOUT(shownPupils(again),
+                                  (QStringList{u"Українка Леся: 12 балів"_s, u"Франко Іван: 6 балів"_s, u"Шевченко Тарас: 9 балів"_s}),
+                                  Ceiling);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"1.rtf"_s, u"2.rtf"_s, u"3.rtf"_s}));
+    }
+};
+
+QTEST_MAIN(TestJournalKeys)
+#include "tst_journalkeys.moc"
