@@ -108,6 +108,28 @@ private slots:
         QCOMPARE(journal.filterField()->text(), u"шевченко"_s);
     }
 
+    // The field keeps keys of its own for itself (Ctrl+E goes to the line's end on X11 desktops, which
+    // this platform leaves out); a key the window has an action for is the window's. Ctrl+A, which the
+    // field takes on every platform, stands for them here.
+    void theWindowsKeyWinsInTheField()
+    {
+        TJournalWindow journal;
+        auto* action = new QAction(&journal); // the window owns it
+        action->setShortcut(QKeySequence::SelectAll);
+        journal.addAction(action);
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&journal));
+        QSignalSpy triggered(action, &QAction::triggered);
+        journal.filterField()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
+        QTest::keySequence(journal.filterField(), QKeySequence::SelectAll);
+        QCOMPARE(triggered.count(), 1);
+        // Keys the window has no action for stay the field's.
+        journal.filterField()->setText(u"шевченко"_s);
+        QTest::keySequence(journal.filterField(), QKeySequence::MoveToStartOfLine);
+        QCOMPARE(journal.filterField()->cursorPosition(), 0);
+    }
+
     // Each action with a shortcut is in a menu, where the shortcut is shown beside it.
     void everyShortcutIsInAMenu()
     {
