@@ -232,7 +232,7 @@ void TJournalWindow::createStatusBar()
     progress = new QProgressBar(this);
     progress->setAccessibleName(u"Читання папки"_s);
     progress->setFormat(u"Прочитано %v з %m"_s);
-    progress->setMaximumWidth(fontMetrics().averageCharWidth() * 40);
+    progress->setMinimumWidth(fontMetrics().horizontalAdvance(u"Прочитано 10000 з 10000"_s) + fontMetrics().averageCharWidth() * 6);
     progress->hide();
     statusBar()->addWidget(state, 1);
     statusBar()->addPermanentWidget(progress);
