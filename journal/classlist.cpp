@@ -83,9 +83,8 @@ std::optional<int> closeness(const QString& reportKey, const QString& listedKey)
 
 QString settingsKey(const QString& folder)
 {
-    return u"classLists/"_s +
-           QString::fromLatin1(folder.toUtf8().toBase64(QByteArray::Base64UrlEncoding |
-                                                        QByteArray::OmitTrailingEquals));
+    return u"classLists/"_s + QString::fromLatin1(folder.toUtf8().toBase64(QByteArray::Base64UrlEncoding |
+                                                                           QByteArray::OmitTrailingEquals));
 }
 
 } // namespace

@@ -30,9 +30,9 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -232,7 +232,8 @@ void TJournalWindow::createStatusBar()
     progress = new QProgressBar(this);
     progress->setAccessibleName(u"Читання папки"_s);
     progress->setFormat(u"Прочитано %v з %m"_s);
-    progress->setMinimumWidth(fontMetrics().horizontalAdvance(u"Прочитано 10000 з 10000"_s) + fontMetrics().averageCharWidth() * 6);
+    progress->setMinimumWidth(fontMetrics().horizontalAdvance(u"Прочитано 10000 з 10000"_s) +
+                              fontMetrics().averageCharWidth() * 6);
     progress->hide();
     statusBar()->addWidget(state, 1);
     statusBar()->addPermanentWidget(progress);
@@ -594,7 +595,8 @@ void TJournalWindow::createClassMenu()
     QMenu* menu = menuBar()->addMenu(u"&Клас"_s);
     QAction* paste = menu->addAction(u"&Вставити список класу"_s, this, &TJournalWindow::pasteClassList);
     paste->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
-    QAction* import = menu->addAction(u"&Імпортувати список класу…"_s, this, &TJournalWindow::importClassList);
+    QAction* import =
+        menu->addAction(u"&Імпортувати список класу…"_s, this, &TJournalWindow::importClassList);
     import->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_O);
     menu->addAction(u"&Прибрати список класу"_s, this, [this] { setClassList({}); });
 }
@@ -638,7 +640,8 @@ void TJournalWindow::importClassList()
     const TClassList list = TClassList::read(name, error);
     if (list.isEmpty())
         return void(QMessageBox::warning(
-            this, title(), u"Не вдалося прочитати список класу з %1: %2."_s.arg(QDir::toNativeSeparators(name), error)));
+            this, title(),
+            u"Не вдалося прочитати список класу з %1: %2."_s.arg(QDir::toNativeSeparators(name), error)));
     setClassList(withTakenNames(list, missing->classList()));
 }
 
@@ -717,7 +720,8 @@ bool TJournalWindow::eventFilter(QObject* watched, QEvent* event)
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex cell = view->indexAt(help->pos());
         const QString text = cell.data().toString();
-        if (cell.isValid() && view->fontMetrics().horizontalAdvance(text) + 8 > view->columnWidth(cell.column())) {
+        if (cell.isValid() &&
+            view->fontMetrics().horizontalAdvance(text) + 8 > view->columnWidth(cell.column())) {
             const QString tip = cell.data(Qt::ToolTipRole).toString();
             QToolTip::showText(help->globalPos(), tip.isEmpty() ? text : text + u'\n' + tip, view);
             return true;

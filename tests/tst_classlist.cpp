@@ -138,7 +138,8 @@ private slots:
         QFETCH(QString, written);
         QFETCH(Match, match);
         QFETCH(QString, pupil);
-        TClassList list = TClassList::fromText(u"Коваль Іван\nКоваль Іванна\nШевченко Тарас\nКовальова Ірина"_s);
+        TClassList list =
+            TClassList::fromText(u"Коваль Іван\nКоваль Іванна\nШевченко Тарас\nКовальова Ірина"_s);
         list.accept(u"тарасик"_s, u"Шевченко Тарас"_s);
         const TClassList::Found found = list.find(written);
         QCOMPARE(found.match, match);
@@ -254,8 +255,7 @@ private slots:
                                                u"Франко Іван: не здано"_s, u"Шевченко Тарас"_s}));
         QCOMPARE(missing.handedIn(), 1);
         QCOMPARE(missing.listed(), 4);
-        QCOMPARE(missing.offers(),
-                 (QList<TMissingPupils::Offer>{{u"Українка Лесся"_s, u"Українка Леся"_s}}));
+        QCOMPARE(missing.offers(), (QList<TMissingPupils::Offer>{{u"Українка Лесся"_s, u"Українка Леся"_s}}));
         TClassSummary summary = TClassSummary::of(shown);
         summary.listed = missing.listed();
         summary.handedIn = missing.handedIn();
@@ -271,9 +271,9 @@ private slots:
         missing.setClassList(list);
         reports.setAliases(list.aliases());
         QTRY_COMPARE_WITH_TIMEOUT(missing.handedIn(), 2, 30'000);
-        QCOMPARE(pupilsOf(shown), (QStringList{u"Бондаренко Анна: не здано"_s, u"Петренко Гість"_s,
-                                               u"Українка Леся"_s, u"Франко Іван: не здано"_s,
-                                               u"Шевченко Тарас"_s}));
+        QCOMPARE(pupilsOf(shown),
+                 (QStringList{u"Бондаренко Анна: не здано"_s, u"Петренко Гість"_s, u"Українка Леся"_s,
+                              u"Франко Іван: не здано"_s, u"Шевченко Тарас"_s}));
         QVERIFY(missing.offers().isEmpty());
         const QModelIndex taken = shown.index(2, TReportTable::Pupil);
         QCOMPARE(taken.data(Qt::ToolTipRole).toString(), u"У звіті: Українка Лесся"_s);
@@ -291,7 +291,8 @@ private slots:
     void aTakenNameIsTheSamePupil()
     {
         TReportTable reports;
-        reports.reset({reportOf(u"Шевченко Тарас"_s, 9, u"1.rtf"_s), reportOf(u"Тарас Шевчинко"_s, 11, u"2.rtf"_s)});
+        reports.reset(
+            {reportOf(u"Шевченко Тарас"_s, 9, u"1.rtf"_s), reportOf(u"Тарас Шевчинко"_s, 11, u"2.rtf"_s)});
         const auto counted = [&] {
             int n = 0;
             for (int row = 0; row < reports.rowCount(); ++row)

@@ -100,7 +100,8 @@ private slots:
             december(12));
         row("range the other way round", Period::Range, moment(11, 8, 0), true, uk, tuesday, december(12),
             december(10));
-        row("range of one day", Period::Range, moment(11, 8, 0), true, uk, tuesday, december(11), december(11));
+        row("range of one day", Period::Range, moment(11, 8, 0), true, uk, tuesday, december(11),
+            december(11));
         row("range of one day, the next", Period::Range, moment(12, 8, 0), false, uk, tuesday, december(11),
             december(11));
         row("range not given: every day", Period::Range, QDateTime(QDate(2001, 9, 1), QTime(8, 0)), true);

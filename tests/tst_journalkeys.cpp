@@ -37,9 +37,9 @@ constexpr int Ceiling = 30'000;
 void writeReport(const QString& path, const QString& surname, const QString& givenName, int correct,
                  const QDateTime& moment)
 {
-    Report::write(path, Report::compose({surname, givenName, QString::number(correct),
-                                         QString::number(12 - correct), moment.toString(u"dd.MM.yy"_s),
-                                         moment.toString(u"HH:mm:ss"_s)}));
+    Report::write(
+        path, Report::compose({surname, givenName, QString::number(correct), QString::number(12 - correct),
+                               moment.toString(u"dd.MM.yy"_s), moment.toString(u"HH:mm:ss"_s)}));
 }
 
 bool readWhole(const TJournalWindow& journal)
@@ -154,8 +154,8 @@ private slots:
         journal.filterField()->setFocus();
         QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
         QTest::keyClick(journal.filterField(), Qt::Key_F10);
-        QTRY_COMPARE_WITH_TIMEOUT(journal.menuBar()->activeAction(), journal.menuBar()->actions().constFirst(),
-                                  Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(journal.menuBar()->activeAction(),
+                                  journal.menuBar()->actions().constFirst(), Ceiling);
     }
 
     // Sorting from the menu: each column, either way, and the menu shows what the header shows.
@@ -171,9 +171,9 @@ private slots:
         for (QAction* action : sortBy->actions())
             if (!action->isSeparator())
                 columns << action->text();
-        QCOMPARE(columns, (QStringList{u"Клас"_s, u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s,
-                                       u"Дата"_s, u"Час"_s, u"Файл"_s, u"За &зростанням"_s,
-                                       u"За &спаданням"_s}));
+        QCOMPARE(columns,
+                 (QStringList{u"Клас"_s, u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s,
+                              u"Час"_s, u"Файл"_s, u"За &зростанням"_s, u"За &спаданням"_s}));
         const auto action = [&](const QString& text) {
             for (QAction* a : sortBy->actions())
                 if (a->text() == text)
@@ -214,7 +214,8 @@ private slots:
         const QString longName = u"Довгопрізвищенко-Найдовшенко-Пребагатоскладовенко"_s;
         const QString longGiven = u"Олександра-Анастасія-Катерина-Єлизавета"_s;
         QVERIFY(metrics.horizontalAdvance(longName + u' ' + longGiven) > cap);
-        writeReport(QDir(dir.path()).filePath(u"2.rtf"_s), longName, longGiven, 12, QDateTime::currentDateTime());
+        writeReport(QDir(dir.path()).filePath(u"2.rtf"_s), longName, longGiven, 12,
+                    QDateTime::currentDateTime());
         QTRY_COMPARE_WITH_TIMEOUT(journal.shownRows().rowCount(), 2, Ceiling);
         QTRY_COMPARE_WITH_TIMEOUT(view->columnWidth(TReportTable::Pupil), cap, Ceiling);
         QVERIFY(view->columnViewportPosition(TReportTable::Grade) + view->columnWidth(TReportTable::Grade) <=
@@ -237,10 +238,11 @@ private slots:
             QVERIFY(readWhole(journal));
             QApplication::clipboard()->setText(u"1. Шевченко Тарас\n2. Українка Леся\n3. Франко Іван\n"_s);
             actionFor(journal, QKeySequence(u"Ctrl+Shift+V"_s))->trigger();
-            QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal),
-                                      (QStringList{u"Українка Лесся: 12 балів"_s, u"Українка Леся: не здано"_s,
-                                                   u"Франко Іван: 6 балів"_s, u"Шевченко Тарас: 9 балів"_s}),
-                                      Ceiling);
+            QTRY_COMPARE_WITH_TIMEOUT(
+                shownPupils(journal),
+                (QStringList{u"Українка Лесся: 12 балів"_s, u"Українка Леся: не здано"_s,
+                             u"Франко Іван: 6 балів"_s, u"Шевченко Тарас: 9 балів"_s}),
+                Ceiling);
             QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 2 з 3"_s), Ceiling);
             QAccessibleInterface* table = QAccessible::queryAccessibleInterface(journal.table());
             QVERIFY(table && table->tableInterface());
@@ -272,7 +274,8 @@ private slots:
         again.openFolder(dir.path());
         QVERIFY(readWhole(again));
         QTRY_COMPARE_WITH_TIMEOUT(shownPupils(again),
-                                  (QStringList{u"Українка Леся: 12 балів"_s, u"Франко Іван: 6 балів"_s, u"Шевченко Тарас: 9 балів"_s}),
+                                  (QStringList{u"Українка Леся: 12 балів"_s, u"Франко Іван: 6 балів"_s,
+                                               u"Шевченко Тарас: 9 балів"_s}),
                                   Ceiling);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{u"1.rtf"_s, u"2.rtf"_s, u"3.rtf"_s}));
     }
