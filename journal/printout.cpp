@@ -2,6 +2,7 @@
 #include "printout.h"
 
 #include "csvexport.h"
+#include "missingpupils.h"
 #include "reporttable.h"
 #include "result.h"
 
@@ -59,19 +60,30 @@ TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const
         p.alignments.insert(1, Qt::AlignLeft);
     }
     QDate first, last;
+    QStringList missing; // the class list's pupils with no report, after those who handed in
     for (int row = 0; row < rows.rowCount(); ++row) {
+        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
+        if (pupil.data(TMissingPupils::MissingRole).toBool()) {
+            missing << pupil.data().toString();
+            continue;
+        }
         const QDate day = QDateTime::fromMSecsSinceEpoch(
                               rows.index(row, TReportTable::Date).data(TReportTable::SortRole).toLongLong())
                               .date();
         first = first.isValid() ? std::min(first, day) : day;
         last = last.isValid() ? std::max(last, day) : day;
-        const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
         if (!pupil.data(TReportTable::CountedRole).toBool())
             continue;
         QStringList cells{QString::number(p.rows.size() + 1), pupil.data().toString(),
                           gradeText(pupil.data(TReportTable::GradeRole).toInt())};
         if (byClass)
             cells.insert(1, rows.index(row, TReportTable::Class).data().toString());
+        p.rows.append({cells, false});
+    }
+    for (const QString& pupil : std::as_const(missing)) {
+        QStringList cells{QString::number(p.rows.size() + 1), pupil, u"не здано"_s};
+        if (byClass)
+            cells.insert(1, QString());
         p.rows.append({cells, false});
     }
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);

@@ -4,6 +4,7 @@
 #include "enginesupport.h"
 #include "handin.h"
 #include "journalwindow.h"
+#include "missingpupils.h"
 #include "printing.h"
 #include "printpages.h"
 #include "reporttable.h"
@@ -515,6 +516,21 @@ private slots:
         QVERIFY(!out.withChart);
         QCOMPARE(out.closing.size(), 1);
         QVERIFY(out.closing[0].contains(u"Підпис"_s));
+
+        // A pupil of the class list with no report is on the paper too, after those who handed in,
+        // and stands for no date.
+        rows.insertRow(0);
+        rows.setData(rows.index(0, TReportTable::Pupil), u"Українка Леся"_s);
+        rows.setData(rows.index(0, TReportTable::Pupil), true, TMissingPupils::MissingRole);
+        rows.setData(rows.index(0, TReportTable::Date), qint64(0), TReportTable::SortRole);
+        rows.setData(rows.index(0, TReportTable::Class), u"7-Б"_s);
+        const TPrintout withMissing = handIn(rows, u"7-Б"_s, u"Конрад"_s);
+        QCOMPARE(withMissing.lines[2], u"Дата: 13.12.2026 – 15.12.2026"_s);
+        QCOMPARE(cellsOf(withMissing), (QList<QStringList>{{u"1"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
+                                                           {u"2"_s, u"Косач Леся"_s, u"12 балів"_s},
+                                                           {u"3"_s, u"Франко Іван"_s, u"4 бала"_s},
+                                                           {u"4"_s, u"Українка Леся"_s, u"не здано"_s}}));
+        rows.removeRow(0);
 
         add(u"Шевченко Тарас"_s, 10, true, 15, u"7-А"_s); // a namesake in the other class
         QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"сьомі"_s);
