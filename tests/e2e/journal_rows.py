@@ -5,7 +5,8 @@ journal's process id.
 
 A row is given as its cells joined by "|", in the order of --columns. With --summary and --chart the
 wait is also for the summary line and the chart's description, as a screen reader hears them; --menu
-first chooses a menu item (the Вигляд menu's counting) through its accessible action. --count waits for
+first chooses a menu item (the Вигляд menu's counting) through its accessible action, --press presses
+a button by its accessible name once it shows (the class list's offer). --count waits for
 a number of rows instead, --text for a label that holds the text; --watch only times round trips. The
 wait polls the tree with a generous ceiling; on failure what was last read is printed. Each poll is a
 round trip to the journal's window thread: --longest-ms fails the wait when one took longer (the window
@@ -74,7 +75,22 @@ def chart_of(app):
 
 def choose(app, item):
     """Presses the menu item of that name (its mnemonic's & left out) through its action."""
-    entry = find(app, lambda a: "menu item" in a.getRoleName() and a.name.replace("&", "") == item)
+    return act(find(app, lambda a: "menu item" in a.getRoleName() and a.name.replace("&", "") == item))
+
+
+def press(app, name):
+    """Presses the button of that accessible name through its action, once it shows."""
+    return act(
+        find(
+            app,
+            lambda a: a.getRoleName() == "push button"
+            and a.name == name
+            and a.getState().contains(pyatspi.STATE_SHOWING),
+        )
+    )
+
+
+def act(entry):
     if entry is None:
         return False
     action = entry.queryAction()
@@ -104,6 +120,7 @@ def main():
     parser.add_argument("--summary", help="the summary line expected")
     parser.add_argument("--chart", help="the chart's description expected")
     parser.add_argument("--menu", help="a menu item to choose first")
+    parser.add_argument("--press", help="the accessible name of a button to press first")
     parser.add_argument("--count", type=int, help="the number of rows expected, instead of --row")
     parser.add_argument("--at-least", action="store_true", help="--count is the least number of rows")
     parser.add_argument("--text", help="a label's text expected, instead of rows")
@@ -118,7 +135,7 @@ def main():
     deadline = time.monotonic() + args.timeout
     seen = None
     app = None
-    chosen = args.menu is None
+    chosen = args.menu is None and args.press is None
     summary = chart = None
     longest = 0
     started = time.monotonic()
@@ -146,7 +163,7 @@ def main():
                     return 0
             else:
                 if app is not None and not chosen:
-                    chosen = choose(app, args.menu)
+                    chosen = choose(app, args.menu) if args.menu else press(app, args.press)
                 table = find_table(app, args.table) if app is not None else None
                 if table is not None and chosen and args.count is not None:
                     count = table.queryTable().nRows
@@ -173,7 +190,8 @@ def main():
             elif args.text is not None:
                 log(f'process {args.pid} shows no "{args.text}"')
             elif not chosen:
-                log(f'no menu item "{args.menu}" could be chosen in process {args.pid}')
+                what = f'menu item "{args.menu}"' if args.menu else f'button "{args.press}"'
+                log(f"no {what} could be pressed in process {args.pid}")
             elif seen is None:
                 log(f'no table "{args.table}" in process {args.pid}')
             else:
