@@ -104,11 +104,15 @@ def has_text(acc, text):
 
 
 def rows_of(table, columns):
+    """The rows' cells, or None when the rows changed while they were read (a cell gone)."""
     cells = table.queryTable()
-    return [
-        "|".join(cells.getAccessibleAt(row, column).name for column in columns)
-        for row in range(cells.nRows)
-    ]
+    rows = []
+    for row in range(cells.nRows):
+        read = [cells.getAccessibleAt(row, column) for column in columns]
+        if any(cell is None for cell in read):
+            return None
+        rows.append("|".join(cell.name for cell in read))
+    return rows
 
 
 def main():
@@ -171,8 +175,8 @@ def main():
                     if count == args.count or (args.at_least and count >= args.count):
                         log(f"process {args.pid}: {count} rows as expected; longest round trip {longest:.0f} ms")
                         return 0
-                elif table is not None and chosen:
-                    seen = rows_of(table, columns)
+                elif table is not None and chosen and (rows := rows_of(table, columns)) is not None:
+                    seen = rows
                     summary = summary_of(app) if args.summary else None
                     chart = chart_of(app) if args.chart else None
                     if (
