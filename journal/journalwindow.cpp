@@ -4,6 +4,7 @@
 #include "classsummary.h"
 #include "csvexport.h"
 #include "datefilter.h"
+#include "focusedcell.h"
 #include "gradechart.h"
 #include "handin.h"
 #include "journalfolder.h"
@@ -173,6 +174,7 @@ QWidget* TJournalWindow::createTable(QWidget* parent)
     view = new QTableView(parent);
     view->setModel(shown);
     view->setAccessibleName(u"Звіти учнів"_s);
+    new TFocusedCell(view);
     view->setSortingEnabled(true);
     view->sortByColumn(TReportTable::Pupil, Qt::AscendingOrder);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
