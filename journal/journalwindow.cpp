@@ -8,6 +8,7 @@
 #include "gradechart.h"
 #include "handin.h"
 #include "journalfolder.h"
+#include "menukeys.h"
 #include "missingpupils.h"
 #include "printing.h"
 #include "printout.h"
@@ -16,6 +17,7 @@
 #include "reportorder.h"
 #include "reporttable.h"
 #include "savedialog.h"
+#include "sortheader.h"
 #include "unreadfiles.h"
 
 #include <QAction>
@@ -172,6 +174,7 @@ QWidget* TJournalWindow::createTable(QWidget* parent)
     shown->setFilterKeyColumn(TReportTable::Pupil);
     shown->setDynamicSortFilter(true);
     view = new QTableView(parent);
+    view->setHorizontalHeader(new TSortHeader(view));
     view->setModel(shown);
     view->setAccessibleName(u"Звіти учнів"_s);
     new TFocusedCell(view);
@@ -281,11 +284,12 @@ void TJournalWindow::connectFolder()
 
 void TJournalWindow::restoreLayout()
 {
-    setTabOrder(filter, view);
-    setTabOrder(view, gradeChart);
-    setTabOrder(gradeChart, unread);
-    setTabOrder(unread, openButton);
-    setTabOrder(openButton, subfolders);
+    // As the window reads, the search first, where the focus is when it opens.
+    const QList<QWidget*> tabOrder{
+        filter, dayChoice,  fromDay, toDay,      takeOffer, view->horizontalHeader(),
+        view,   gradeChart, unread,  openButton, subfolders};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     across->setStretchFactor(0, 3);
     across->setStretchFactor(1, 2);
     across->setChildrenCollapsible(false);
@@ -341,14 +345,7 @@ void TJournalWindow::createActions()
         filter->selectAll();
     });
     addAction(findPupil);
-    // F10 opens the menu bar, as in most desktops; Alt alone does where the style has it so.
-    QAction* menus = new QAction(this);
-    menus->setShortcut(Qt::Key_F10);
-    connect(menus, &QAction::triggered, this, [this] {
-        menuBar()->setFocus(Qt::MenuBarFocusReason);
-        menuBar()->setActiveAction(menuBar()->actions().constFirst());
-    });
-    addAction(menus);
+    reachMenusByKeyboard(*this);
     createViewMenu();
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The journal's window by keyboard and at a glance: every shortcut from the search field, F10, sorting
-// from the menu, columns that fit the rows as they come, the class list's missing pupils as rows and the
-// days shown.
+// The journal's window by keyboard and at a glance: every shortcut from the search field, F10 and Alt,
+// sorting from the menu and from the header, columns that fit the rows as they come, the class list's missing
+// pupils as rows and the days shown.
 #include "classlist.h"
 #include "datefilter.h"
 #include "enginesupport.h"
@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -65,6 +67,19 @@ QAction* actionFor(const TJournalWindow& journal, const QKeySequence& keys)
             return action;
     return nullptr;
 }
+
+// A desktop style that leaves the menu bar to F10.
+class TStyleWithoutAlt : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
 
 } // namespace
 
@@ -189,6 +204,102 @@ private slots:
         QVERIFY(action(u"Оцінка"_s)->isChecked());
         QVERIFY(action(u"За &зростанням"_s)->isChecked());
         QVERIFY(!action(u"Дата"_s)->isChecked());
+    }
+
+    // The header by keyboard: Tab reaches it from the search field, the arrows pick a column (the hidden
+    // class column left out), Space or Enter sorts by it as a click does; the header's accessible name says
+    // where the keys are and how the table is sorted.
+    void sortsFromTheHeader_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("Space on the sorted column turns it round")
+            << QList<int>{Qt::Key_Space} << int(TReportTable::Pupil) << Qt::DescendingOrder
+            << u"Стовпець Учень, за спаданням"_s << u"Шевченко Тарас"_s;
+        QTest::newRow("Right, Enter")
+            << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(TReportTable::Correct) << Qt::AscendingOrder
+            << u"Стовпець Вірних, за зростанням"_s << u"Франко Іван"_s;
+        QTest::newRow("Right, Enter twice")
+            << QList<int>{Qt::Key_Right, Qt::Key_Enter, Qt::Key_Enter} << int(TReportTable::Correct)
+            << Qt::DescendingOrder << u"Стовпець Вірних, за спаданням"_s << u"Українка Леся"_s;
+        QTest::newRow("End, Space") << QList<int>{Qt::Key_End, Qt::Key_Space} << int(TReportTable::File)
+                                    << Qt::AscendingOrder << u"Стовпець Файл, за зростанням"_s
+                                    << u"Українка Леся"_s;
+        QTest::newRow("Home skips the hidden class column")
+            << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Home, Qt::Key_Left, Qt::Key_Space}
+            << int(TReportTable::Pupil) << Qt::DescendingOrder << u"Стовпець Учень, за спаданням"_s
+            << u"Шевченко Тарас"_s;
+        QTest::newRow("only moving sorts nothing")
+            << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << int(TReportTable::Pupil)
+            << Qt::AscendingOrder << u"Стовпець Оцінка"_s << u"Українка Леся"_s;
+    }
+    void sortsFromTheHeader()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        QFETCH(QString, name);
+        QFETCH(QString, first);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QDateTime now = QDateTime::currentDateTime();
+        writeReport(folder.filePath(u"c.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 9, now);
+        writeReport(folder.filePath(u"a.rtf"_s), u"Українка"_s, u"Леся"_s, 12, now);
+        writeReport(folder.filePath(u"b.rtf"_s), u"Франко"_s, u"Іван"_s, 6, now);
+        TJournalWindow journal;
+        journal.openFolder(dir.path());
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&journal));
+        QVERIFY(readWhole(journal));
+        QTRY_COMPARE_WITH_TIMEOUT(journal.shownRows().rowCount(), 3, Ceiling);
+
+        QHeaderView* header = journal.table()->horizontalHeader();
+        journal.filterField()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
+        for (int tab = 0; tab < 20 && !header->hasFocus(); ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(header->hasFocus(), "Tab never reaches the header");
+        QCOMPARE(header->accessibleName(), u"Стовпець Учень, за зростанням"_s);
+        for (const int key : keys)
+            QTest::keyClick(header, Qt::Key(key));
+        QCOMPARE(journal.shownRows().sortColumn(), column);
+        QCOMPARE(journal.shownRows().sortOrder(), order);
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->accessibleName(), name);
+        QCOMPARE(journal.shownRows().index(0, TReportTable::Pupil).data().toString(), first);
+        QVERIFY(header->hasFocus());
+    }
+
+    // Alt pressed and let go alone opens the menu bar, as F10 does, also where the desktop's style
+    // (Adwaita's) has no such thing.
+    void altOpensTheMenu_data()
+    {
+        QTest::addColumn<bool>("styleWithoutIt");
+        QTest::newRow("this machine's style") << false;
+        QTest::newRow("a style without Alt") << true;
+    }
+    void altOpensTheMenu()
+    {
+        QFETCH(bool, styleWithoutIt);
+        const QString before = QApplication::style()->name();
+        const auto restore = qScopeGuard([&] { QApplication::setStyle(before); });
+        if (styleWithoutIt)
+            QApplication::setStyle(new TStyleWithoutAlt);
+        TJournalWindow journal;
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&journal));
+        journal.filterField()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
+        QTest::keyPress(journal.filterField(), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(journal.filterField(), Qt::Key_Alt, Qt::AltModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(journal.menuBar()->activeAction(),
+                                  journal.menuBar()->actions().constFirst(), Ceiling);
+        QVERIFY(journal.menuBar()->hasFocus());
+        QTest::keyClick(journal.menuBar(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
     }
 
     // Opened on an empty folder at the start of a lesson: the columns widen for the names that come in,
