@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Presses a key (Tab) in the active window until the keyboard focus, as the accessibility bus tells a
+"""Presses a key (Tab, Shift+Tab) in the active window until the keyboard focus, as the accessibility bus tells a
 screen reader, is on the table of that name or one of its cells. Each press waits for the focus event
 it causes, with a generous ceiling, so a stop the screen reader passes over in silence costs no time.
 Prints each stop; fails when the presses run out first. Started by journal-class with the journal's
