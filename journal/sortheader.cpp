@@ -6,7 +6,8 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -131,16 +132,20 @@ void TSortHeader::tell(bool again)
         Qt::QueuedConnection);
 }
 
+// The column the keys are on, framed in the highlight colour: styles draw their focus frame only for some
+// widgets, Fusion not at all on a header.
 void TSortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     QHeaderView::paintSection(painter, rect, logicalIndex);
     if (logicalIndex != current || !hasFocus())
         return;
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = rect.adjusted(2, 2, -2, -2);
-    frame.backgroundColor = palette().color(QPalette::Button);
+    const int width = std::max(2, fontMetrics().height() / 8);
+    const qreal inset = width / 2.0 + 1;
     painter->save();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, this);
+    painter->setClipRect(rect); // the header leaves the painter clipped after a section
+    painter->setPen(
+        QPen(palette().color(QPalette::Highlight), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
     painter->restore();
 }

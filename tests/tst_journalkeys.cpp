@@ -9,6 +9,7 @@
 #include "journalwindow.h"
 #include "missingpupils.h"
 #include "reporttable.h"
+#include "sortheader.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -279,6 +280,21 @@ private slots:
         QCOMPARE(journal.shownRows().sortOrder(), order);
         QCOMPARE(header->sortIndicatorSection(), column);
         QCOMPARE(focusedColumn(header), heard);
+        // Seen as well: the column the keys are on is framed in the highlight colour, no other.
+        const int keysOn = static_cast<TSortHeader*>(header)->currentColumn();
+        const QImage shown = header->viewport()->grab().toImage();
+        const QRgb highlight = header->palette().color(QPalette::Highlight).rgb();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const qreal scale = shown.devicePixelRatio();
+            int framed = 0;
+            for (int x = header->sectionViewportPosition(column) * scale;
+                 x < (header->sectionViewportPosition(column) + header->sectionSize(column)) * scale; ++x)
+                for (int y = 0; y < shown.height(); ++y)
+                    framed += shown.pixel(x, y) == highlight;
+            QVERIFY2((framed > 0) == (column == keysOn), qPrintable(QString::number(column)));
+        }
         QCOMPARE(journal.shownRows().index(0, TReportTable::Pupil).data().toString(), first);
         QVERIFY(header->hasFocus());
     }
