@@ -330,7 +330,7 @@ void TJournalWindow::createActions()
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
-    file->addAction(u"Відо&мість результатів…"_s, this, [this] { printHandIn(this, *shown, folder()); });
+    file->addAction(u"Відо&мість результатів…"_s, this, [this] { printHandIn(this, *shown, folder(), days->range()); });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
