@@ -80,7 +80,7 @@ private:
 class TSortHeaderAccessible : public QAccessibleWidget
 {
 public:
-    explicit TSortHeaderAccessible(TSortHeader* header) : QAccessibleWidget(header, QAccessible::Grouping) {}
+    explicit TSortHeaderAccessible(TSortHeader* header) : QAccessibleWidget(header, QAccessible::Pane) {}
     ~TSortHeaderAccessible() override
     {
         for (const QAccessible::Id id : std::as_const(columns))
