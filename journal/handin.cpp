@@ -53,12 +53,13 @@ QString classOf(const QAbstractItemModel& rows, const QString& folder)
     return subfolder.isEmpty() ? QFileInfo(folder).fileName() : subfolder;
 }
 
-void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString& folder)
+void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString& folder,
+                 const TDateRange& days)
 {
     THandInDialog ask(classOf(rows, folder), parent);
     if (ask.exec() != QDialog::Accepted)
         return;
-    const TPrintout out = handIn(rows, ask.className(), ask.testTitle());
+    const TPrintout out = handIn(rows, ask.className(), ask.testTitle(), days);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(out.title);

@@ -5,6 +5,7 @@
 
 class QAbstractItemModel;
 class QLineEdit;
+struct TDateRange;
 
 // Asks for what heads the results handed in: the class and the test, both editable.
 class THandInDialog : public QDialog
@@ -28,6 +29,7 @@ private:
 // The class a folder's rows are from: the subfolder all of them were read from, else the folder.
 QString classOf(const QAbstractItemModel& rows, const QString& folder);
 
-// The results to hand in, of the rows shown read from `folder`: asked for the class and the test, then
-// shown in Qt's print preview, from which the teacher prints.
-void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString& folder);
+// The results to hand in, of the rows shown read from `folder` for the days shown: asked for the class and
+// the test, then shown in Qt's print preview, from which the teacher prints.
+void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString& folder,
+                 const TDateRange& days);

@@ -332,7 +332,8 @@ void TJournalWindow::createActions()
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
-    file->addAction(u"Відо&мість результатів…"_s, this, [this] { printHandIn(this, *shown, folder()); });
+    file->addAction(u"Відо&мість результатів…"_s, this,
+                    [this] { printHandIn(this, *shown, folder(), days->range()); });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -539,6 +540,13 @@ void TJournalWindow::createDayFilter(QHBoxLayout* row, QWidget* parent)
         connect(edit, &QDateEdit::dateChanged, this, &TJournalWindow::showDays);
     }
     connect(dayChoice, &QComboBox::currentIndexChanged, this, &TJournalWindow::showDays);
+    // Looked at every minute rather than timed to midnight: the clock may be set or the machine asleep.
+    dayTurns.setInterval(60'000);
+    connect(&dayTurns, &QTimer::timeout, this, [this] {
+        if (QDate::currentDate() != daysOf)
+            showDays();
+    });
+    dayTurns.start();
     row->addWidget(label);
     row->addWidget(dayChoice);
     row->addWidget(fromDay);
@@ -551,7 +559,8 @@ void TJournalWindow::showDays()
     const bool range = period == TDateRange::Period::Range;
     fromDay->setVisible(range);
     toDay->setVisible(range);
-    days->setRange(TDateRange::of(period, QDate::currentDate(), QLocale(), fromDay->date(), toDay->date()));
+    daysOf = QDate::currentDate();
+    days->setRange(TDateRange::of(period, daysOf, QLocale(), fromDay->date(), toDay->date()));
 }
 
 // A report under a name close to a missing pupil's, offered for that pupil with one click.

@@ -141,4 +141,6 @@ private:
     QProgressBar* progress;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
     QTimer columnsDue; // the columns fit the rows come in, at most a few times a second
+    QTimer dayTurns; // "сьогодні" and "цього тижня" move on at midnight while the journal stays open
+    QDate daysOf; // the day the days shown were chosen on
 };

@@ -43,7 +43,8 @@ TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const 
     return p;
 }
 
-TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle)
+TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle,
+                 const TDateRange& days)
 {
     TPrintout p;
     p.title = u"Відомість результатів тесту"_s;
@@ -85,6 +86,10 @@ TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const
         if (byClass)
             cells.insert(1, QString());
         p.rows.append({cells, false});
+    }
+    if (days.period != TDateRange::Period::All) { // the lesson's day even when nobody handed in
+        first = days.first;
+        last = days.last;
     }
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
     const auto date = [&](QDate day) { return ukrainian.toString(day, u"dd.MM.yyyy"_s); };

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "classsummary.h"
+#include "datefilter.h"
 #include "gradechart.h"
 
 #include <QList>
@@ -34,7 +35,9 @@ struct TPrintout {
 // The printout of the rows of TReportTable (or of a view on it) read from `folder`.
 TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const TClassSummary& summary);
 
-// The class's results to hand in: the class, the test, the date or the range of dates of the rows shown,
-// and one row per pupil with the grade that counts (TReportTable::CountedRole), in the order shown, with
-// the class where the rows are of several; a line for the teacher's signature.
-TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle);
+// The class's results to hand in: the class, the test, the days shown (`days`; for all days, the date or
+// the range of dates of the rows), and one row per pupil with the grade that counts
+// (TReportTable::CountedRole), in the order shown, with the class where the rows are of several; a line for
+// the teacher's signature.
+TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle,
+                 const TDateRange& days = {});

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sortheader.h"
 
+#include "sortheaderaccessible.h"
+
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyleOptionFocusRect>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 TSortHeader::TSortHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
+    static const bool knownToScreenReaders = (QAccessible::installFactory(accessibleSortHeader), true);
+    Q_UNUSED(knownToScreenReaders);
+    setAccessibleName(u"Заголовки стовпців"_s);
     // As the header a table makes for itself.
     setSectionsClickable(true);
     setHighlightSections(true);
@@ -18,7 +24,6 @@ TSortHeader::TSortHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
     setAccessibleDescription(
         u"Стрілки вліво і вправо вибирають стовпець, пробіл або Enter сортують за ним."_s);
     connect(this, &QHeaderView::sectionClicked, this, &TSortHeader::setCurrent);
-    connect(this, &QHeaderView::sortIndicatorChanged, this, &TSortHeader::tell);
 }
 
 void TSortHeader::keyPressEvent(QKeyEvent* event)
@@ -45,6 +50,7 @@ void TSortHeader::keyPressEvent(QKeyEvent* event)
         if (event->modifiers() & ~Qt::KeypadModifier)
             return QHeaderView::keyPressEvent(event);
         sortByCurrent();
+        tell(true);
         return;
     default:
         return QHeaderView::keyPressEvent(event);
@@ -90,40 +96,56 @@ void TSortHeader::setCurrent(int logicalIndex)
     viewport()->update();
 }
 
-// As a click on the section: a new column ascending, the same column the other way.
 void TSortHeader::sortByCurrent()
 {
-    if (current < 0)
-        return;
-    const bool same = sortIndicatorSection() == current;
-    const Qt::SortOrder order =
-        same && sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    setSortIndicator(current, order);
+    sortBy(current);
 }
 
-// The column the keys are on, and how the table is sorted by it, as the header's name.
-void TSortHeader::tell()
+// A new column ascending, the same column the other way.
+void TSortHeader::sortBy(int logicalIndex)
 {
-    if (!model() || current < 0)
+    if (logicalIndex < 0 || logicalIndex >= count())
         return;
-    QString name = u"Стовпець %1"_s.arg(model()->headerData(current, orientation()).toString());
-    if (isSortIndicatorShown() && sortIndicatorSection() == current)
-        name += sortIndicatorOrder() == Qt::AscendingOrder ? u", за зростанням"_s : u", за спаданням"_s;
-    if (name == accessibleName())
-        return;
-    setAccessibleName(name); // told to a screen reader as it changes
+    const bool same = sortIndicatorSection() == logicalIndex;
+    setSortIndicator(logicalIndex, same && sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder
+                                                                                      : Qt::AscendingOrder);
 }
 
+// A screen reader follows the keys from column to column as from cell to cell: the column is the
+// accessible focus (see sortheaderaccessible.h). Queued, so that it comes after the focus Qt tells of the
+// header itself.
+void TSortHeader::tell(bool again)
+{
+    if (!hasFocus() || current < 0)
+        return;
+    if (again)
+        renewAccessibleColumn(*this, current);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus() || current < 0)
+                return;
+            QAccessibleEvent focus(this, QAccessible::Focus);
+            focus.setChild(visualIndex(current));
+            QAccessible::updateAccessibility(&focus);
+        },
+        Qt::QueuedConnection);
+}
+
+// The column the keys are on, framed in the highlight colour: styles draw their focus frame only for some
+// widgets, Fusion not at all on a header.
 void TSortHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     QHeaderView::paintSection(painter, rect, logicalIndex);
     if (logicalIndex != current || !hasFocus())
         return;
-    QStyleOptionFocusRect frame;
-    frame.initFrom(this);
-    frame.rect = rect.adjusted(2, 2, -2, -2);
-    frame.backgroundColor = palette().color(QPalette::Button);
+    const int width = std::max(2, fontMetrics().height() / 8);
+    const qreal inset = width / 2.0 + 1;
     painter->save();
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, this);
+    painter->setClipRect(rect); // the header leaves the painter clipped after a section
+    painter->setPen(
+        QPen(palette().color(QPalette::Highlight), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
     painter->restore();
 }

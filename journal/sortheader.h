@@ -4,8 +4,8 @@
 #include <QHeaderView>
 
 // A table's column header the keyboard reaches: Tab stops on it, Left, Right, Home and End pick a
-// column, Space or Enter sorts by it as a click does (again, the other way). The column picked is framed
-// and is the header's accessible name, so that a screen reader says where the keys are.
+// column, Space or Enter sorts by it as a click does (again, the other way). The column picked is framed,
+// and a screen reader hears it as the focus.
 class TSortHeader : public QHeaderView
 {
     Q_OBJECT
@@ -15,6 +15,10 @@ public:
 
     // The column the keys are on (logical index), -1 while there is none.
     int currentColumn() const { return current; }
+    // By the column the keys are on, as a click on it sorts.
+    void sortByCurrent();
+    // By that column, as a click on it sorts.
+    void sortBy(int logicalIndex);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -24,8 +28,7 @@ protected:
 
 private:
     void setCurrent(int logicalIndex);
-    void sortByCurrent();
-    void tell();
+    void tell(bool again = false);
     int nextShown(int visual, int step) const;
 
     int current = -1;

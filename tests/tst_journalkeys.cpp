@@ -9,6 +9,7 @@
 #include "journalwindow.h"
 #include "missingpupils.h"
 #include "reporttable.h"
+#include "sortheader.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -66,6 +67,16 @@ QAction* actionFor(const TJournalWindow& journal, const QKeySequence& keys)
         if (action->shortcuts().contains(keys))
             return action;
     return nullptr;
+}
+
+// What a screen reader finds focused in the header: the column and how the table is sorted by it.
+QString focusedColumn(QHeaderView* header)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(header);
+    QAccessibleInterface* column = iface ? iface->focusChild() : nullptr;
+    if (!column || column->role() != QAccessible::ColumnHeader || !column->state().focused)
+        return {};
+    return column->text(QAccessible::Name);
 }
 
 // A desktop style that leaves the menu bar to F10.
@@ -214,34 +225,34 @@ private slots:
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<int>("column");
         QTest::addColumn<Qt::SortOrder>("order");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("heard");
         QTest::addColumn<QString>("first");
         QTest::newRow("Space on the sorted column turns it round")
             << QList<int>{Qt::Key_Space} << int(TReportTable::Pupil) << Qt::DescendingOrder
-            << u"Стовпець Учень, за спаданням"_s << u"Шевченко Тарас"_s;
+            << u"Учень, сортування за спаданням"_s << u"Шевченко Тарас"_s;
         QTest::newRow("Right, Enter")
             << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(TReportTable::Correct) << Qt::AscendingOrder
-            << u"Стовпець Вірних, за зростанням"_s << u"Франко Іван"_s;
+            << u"Вірних, сортування за зростанням"_s << u"Франко Іван"_s;
         QTest::newRow("Right, Enter twice")
             << QList<int>{Qt::Key_Right, Qt::Key_Enter, Qt::Key_Enter} << int(TReportTable::Correct)
-            << Qt::DescendingOrder << u"Стовпець Вірних, за спаданням"_s << u"Українка Леся"_s;
+            << Qt::DescendingOrder << u"Вірних, сортування за спаданням"_s << u"Українка Леся"_s;
         QTest::newRow("End, Space") << QList<int>{Qt::Key_End, Qt::Key_Space} << int(TReportTable::File)
-                                    << Qt::AscendingOrder << u"Стовпець Файл, за зростанням"_s
+                                    << Qt::AscendingOrder << u"Файл, сортування за зростанням"_s
                                     << u"Українка Леся"_s;
         QTest::newRow("Home skips the hidden class column")
             << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Home, Qt::Key_Left, Qt::Key_Space}
-            << int(TReportTable::Pupil) << Qt::DescendingOrder << u"Стовпець Учень, за спаданням"_s
+            << int(TReportTable::Pupil) << Qt::DescendingOrder << u"Учень, сортування за спаданням"_s
             << u"Шевченко Тарас"_s;
         QTest::newRow("only moving sorts nothing")
             << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << int(TReportTable::Pupil)
-            << Qt::AscendingOrder << u"Стовпець Оцінка"_s << u"Українка Леся"_s;
+            << Qt::AscendingOrder << u"Оцінка"_s << u"Українка Леся"_s;
     }
     void sortsFromTheHeader()
     {
         QFETCH(QList<int>, keys);
         QFETCH(int, column);
         QFETCH(Qt::SortOrder, order);
-        QFETCH(QString, name);
+        QFETCH(QString, heard);
         QFETCH(QString, first);
         QTemporaryDir dir;
         const QDir folder(dir.path());
@@ -262,15 +273,65 @@ private slots:
         for (int tab = 0; tab < 20 && !header->hasFocus(); ++tab)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(header->hasFocus(), "Tab never reaches the header");
-        QCOMPARE(header->accessibleName(), u"Стовпець Учень, за зростанням"_s);
+        QCOMPARE(focusedColumn(header), u"Учень, сортування за зростанням"_s);
         for (const int key : keys)
             QTest::keyClick(header, Qt::Key(key));
         QCOMPARE(journal.shownRows().sortColumn(), column);
         QCOMPARE(journal.shownRows().sortOrder(), order);
         QCOMPARE(header->sortIndicatorSection(), column);
-        QCOMPARE(header->accessibleName(), name);
+        QCOMPARE(focusedColumn(header), heard);
+        // Seen as well: the column the keys are on is framed in the highlight colour, no other.
+        const int keysOn = static_cast<TSortHeader*>(header)->currentColumn();
+        const QImage shown = header->viewport()->grab().toImage();
+        const QRgb highlight = header->palette().color(QPalette::Highlight).rgb();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const qreal scale = shown.devicePixelRatio();
+            int framed = 0;
+            for (int x = header->sectionViewportPosition(column) * scale;
+                 x < (header->sectionViewportPosition(column) + header->sectionSize(column)) * scale; ++x)
+                for (int y = 0; y < shown.height(); ++y)
+                    framed += shown.pixel(x, y) == highlight;
+            QVERIFY2((framed > 0) == (column == keysOn), qPrintable(QString::number(column)));
+        }
         QCOMPARE(journal.shownRows().index(0, TReportTable::Pupil).data().toString(), first);
         QVERIFY(header->hasFocus());
+    }
+
+    // A screen reader reads the header as its columns in the order shown, the hidden class column left out,
+    // and sorts by one with its press action, as a click does.
+    void headerColumnsToAScreenReader()
+    {
+        QTemporaryDir dir;
+        TJournalWindow journal;
+        journal.openFolder(dir.path());
+        QHeaderView* header = journal.table()->horizontalHeader();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(header);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), u"Заголовки стовпців"_s);
+        QStringList columns;
+        QAccessibleInterface* grade = nullptr;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface* column = iface->child(i);
+            QVERIFY(column && column->role() == QAccessible::ColumnHeader);
+            QCOMPARE(iface->indexOfChild(column), i);
+            QCOMPARE(column->parent(), iface);
+            if (column->state().invisible)
+                continue;
+            columns << column->text(QAccessible::Name);
+            if (columns.last() == u"Оцінка"_s)
+                grade = column;
+        }
+        QCOMPARE(columns, (QStringList{u"Учень, сортування за зростанням"_s, u"Вірних"_s, u"Не вірних"_s,
+                                       u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s}));
+        QVERIFY(grade && grade->actionInterface());
+        grade->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(journal.shownRows().sortColumn(), int(TReportTable::Grade));
+        QCOMPARE(journal.shownRows().sortOrder(), Qt::AscendingOrder);
+        QCOMPARE(grade->text(QAccessible::Name), u"Оцінка, сортування за зростанням"_s);
+        grade->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(journal.shownRows().sortOrder(), Qt::DescendingOrder);
     }
 
     // Alt pressed and let go alone opens the menu bar, as F10 does, also where the desktop's style

@@ -532,6 +532,20 @@ private slots:
                                                            {u"4"_s, u"Українка Леся"_s, u"не здано"_s}}));
         rows.removeRow(0);
 
+        // Narrowed to some days, the paper says the days shown, as the teacher chose them, even where no
+        // report is of the first or the last, or none at all.
+        const QLocale ukraine(QLocale::Ukrainian, QLocale::Ukraine);
+        using Period = TDateRange::Period;
+        const QDate today(2026, 12, 15);
+        QCOMPARE(handIn(rows, u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
+                 u"Дата: 15.12.2026"_s);
+        QCOMPARE(handIn(rows, u"7-Б"_s, u"Т"_s, TDateRange::of(Period::ThisWeek, today, ukraine)).lines[2],
+                 u"Дата: 14.12.2026 – 20.12.2026"_s);
+        QStandardItemModel nobody(0, TReportTable::ColumnCount);
+        QCOMPARE(handIn(nobody, u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
+                 u"Дата: 15.12.2026"_s);
+        QCOMPARE(handIn(nobody, u"7-Б"_s, u"Т"_s).lines[2], u"Дата: —"_s);
+
         add(u"Шевченко Тарас"_s, 10, true, 15, u"7-А"_s); // a namesake in the other class
         QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"сьомі"_s);
         const TPrintout two = handIn(rows, u"сьомі"_s, u"Конрад"_s);
