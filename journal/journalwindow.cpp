@@ -181,6 +181,7 @@ QWidget* TJournalWindow::createTable(QWidget* parent)
     view->setSortingEnabled(true);
     view->sortByColumn(TReportTable::Pupil, Qt::AscendingOrder);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setTabKeyNavigation(false); // the arrows go from cell to cell; Tab goes on to the chart
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setAlternatingRowColors(true);
     view->setWordWrap(false);

@@ -334,6 +334,29 @@ private slots:
         QCOMPARE(journal.shownRows().sortOrder(), Qt::DescendingOrder);
     }
 
+    // Tab goes through the window, not through every cell: from the table on to the chart, and back.
+    void tabLeavesTheTable()
+    {
+        QTemporaryDir dir;
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const auto& [file, surname] : {std::pair{u"a.rtf"_s, u"Шевченко"_s}, {u"b.rtf"_s, u"Франко"_s}})
+            writeReport(QDir(dir.path()).filePath(file), surname, u"Іван"_s, 9, now);
+        TJournalWindow journal;
+        journal.openFolder(dir.path());
+        journal.show();
+        QVERIFY(QTest::qWaitForWindowActive(&journal));
+        QVERIFY(readWhole(journal));
+        QTRY_COMPARE_WITH_TIMEOUT(journal.shownRows().rowCount(), 2, Ceiling);
+        journal.table()->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(journal.table()->hasFocus(), Ceiling);
+        QTest::keyClick(journal.table(), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(journal.chart()->hasFocus(), Ceiling);
+        QTest::keyClick(journal.chart(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(journal.table()->hasFocus(), Ceiling);
+        QTest::keyClick(journal.table(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(journal.table()->horizontalHeader()->hasFocus(), Ceiling);
+    }
+
     // Alt pressed and let go alone opens the menu bar, as F10 does, also where the desktop's style
     // (Adwaita's) has no such thing.
     void altOpensTheMenu_data()
