@@ -14,9 +14,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -218,7 +218,7 @@ std::optional<QByteArray> finishedTemporary(const QString& fileName, const QByte
 void writeInPlace(const QString& fileName, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(fileName);
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(name.constData(), &status) != 0 || !S_ISREG(status.st_mode))
         throw TQuizError(cannotCreate(fileName));
     const int fd = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -239,12 +239,13 @@ void writeInPlace(const QString& fileName, const QByteArray& bytes)
 void write(const QString& fileName, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(fileName);
-    struct stat existing {};
+    struct stat existing = {};
     const bool regular = ::lstat(name.constData(), &existing) == 0 && S_ISREG(existing.st_mode);
     // A report made read-only stays as it is, and one replaced keeps the rights it had.
     if (regular && ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0)
         throw TQuizError(cannotCreate(fileName));
-    const auto temporary = finishedTemporary(fileName, bytes, regular ? existing.st_mode & 0777 : newFileMode());
+    const auto temporary =
+        finishedTemporary(fileName, bytes, regular ? existing.st_mode & 0777 : newFileMode());
     if (!temporary) {
         writeInPlace(fileName, bytes);
         return;

@@ -361,7 +361,8 @@ private slots:
         QFETCH(bool, fifo);
         QTemporaryDir dir;
         QTemporaryDir home;
-        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        const auto open =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
         QVERIFY(QFile::setPermissions(dir.path(), open) && QFile::setPermissions(home.path(), open));
         const QString path = dir.filePath(u"звіт.rtf"_s);
         const QString someFile = home.filePath(u"somefile"_s);
@@ -388,8 +389,9 @@ private slots:
         QCOMPARE(message, u"Cannot create file "_s + path);
         QCOMPARE(readFile(someFile), Earlier);
         QCOMPARE(QFileInfo(path).isSymLink(), !fifo);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{u"звіт.rtf"_s});
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"звіт.rtf"_s});
     }
 
     // A child process saves one- to four-megabyte reports over and over, telling through a pipe the

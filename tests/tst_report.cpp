@@ -241,7 +241,7 @@ private slots:
             return error.isEmpty() ? u"written"_s : error;
         });
         QCOMPARE(outcome, u"written"_s);
-        struct stat status {};
+        struct stat status = {};
         QCOMPARE(::lstat(name.constData(), &status), 0);
         QVERIFY(S_ISREG(status.st_mode));
         QCOMPARE(readFile(path), report);
