@@ -142,6 +142,7 @@ e2e_end()
             sed 's/^/    /' "$E2E_APP_LOG" >&2
             e2e_symbolize "$E2E_APP_LOG"
         fi
+        e2e_show_display_logs
     fi
     e2e_stop_pid "$E2E_APP_PID"
     # The last started first: a helper may need the ones started before it (a bus) to end cleanly.
@@ -166,6 +167,18 @@ e2e_tell_program_end()
     else
         e2e_log "the program ended with exit status $status"
     fi
+}
+
+# For a failure: the last words of the display server, window manager and buses, which the program's
+# output may follow from (a server that went away, a bus that did not answer).
+e2e_show_display_logs()
+{
+    local log
+    for log in xvfb openbox weston bus at-spi; do
+        [ -s "$E2E_TMP/$log.log" ] || continue
+        e2e_log "the end of $log's output:"
+        tail -n 20 "$E2E_TMP/$log.log" | sed 's/^/    /' >&2
+    done
 }
 
 # e2e_symbolize LOG: the call stack a program left when it died of a signal (platform/fatalsignals.h),
