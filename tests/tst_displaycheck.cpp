@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// While the application object is made, Qt's messages wait, and a fatal one ends the program with one
+// line and status 1 instead of an abort; once the display is open, what waited is passed on.
+
+#include "displaycheck.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What reached the handler installed before the check (Qt's own, in the program).
+QStringList& passedOn()
+{
+    static QStringList messages;
+    return messages;
+}
+
+void record(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    passedOn() << text;
+}
+
+struct TEnded {
+    int status = -1; // the exit status, or -1 when it did not exit by itself (an abort, say)
+    QString stderrText;
+};
+
+// Runs `body` in a child process with its stderr caught.
+template <class Body>
+TEnded endOfChild(Body body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(fds[1], STDERR_FILENO);
+        close(fds[0]);
+        body();
+        _exit(0);
+    }
+    close(fds[1]);
+    QByteArray text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, n);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(text)};
+}
+
+} // namespace
+
+class TestDisplayCheck : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messagesWaitUntilTheDisplayIsOpen()
+    {
+        const QtMessageHandler before = qInstallMessageHandler(record);
+        passedOn().clear();
+        {
+            TDisplayCheck check("/usr/bin/storyquiz");
+            qWarning("qt.qpa.xcb: a warning while the display opens");
+            qInfo("and a note");
+            QCOMPARE(passedOn(), QStringList());
+            check.opened();
+            QCOMPARE(passedOn(),
+                     (QStringList{u"qt.qpa.xcb: a warning while the display opens"_s, u"and a note"_s}));
+            qWarning("after");
+        }
+        qWarning("after the check");
+        qInstallMessageHandler(before);
+        QCOMPARE(passedOn().mid(2), (QStringList{u"after"_s, u"after the check"_s}));
+    }
+
+    void aFatalMessageEndsWithOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("fatal");
+        QTest::addColumn<QString>("line");
+        const QByteArray noPlugin =
+            "This application failed to start because no Qt platform plugin could be "
+            "initialized. Reinstalling the application may fix this problem.\n\nAvailable "
+            "platform plugins are: offscreen, xcb.";
+        QTest::newRow("no display set") << QByteArray() << noPlugin
+                                        << u"storyquiz: немає дисплея, на якому показати вікно (не задано ні "
+                                           u"DISPLAY, ні WAYLAND_DISPLAY; QT_QPA_PLATFORM: «xcb»).\n"_s;
+        QTest::newRow("a display that does not open")
+            << QByteArray(":65000") << noPlugin
+            << u"storyquiz: не вдалося відкрити дисплей (DISPLAY: «:65000», WAYLAND_DISPLAY: не задано; "
+               u"QT_QPA_PLATFORM: «xcb»).\n"_s;
+        QTest::newRow("another fatal message")
+            << QByteArray(":0") << QByteArray("Cannot mix incompatible Qt library\nwith this library")
+            << u"storyquiz: не вдалося запуститися: Cannot mix incompatible Qt library\n"_s;
+    }
+    void aFatalMessageEndsWithOneLine()
+    {
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, fatal);
+        QFETCH(QString, line);
+        const TEnded ended = endOfChild([&] {
+            qunsetenv("WAYLAND_DISPLAY");
+            qputenv("QT_QPA_PLATFORM", "xcb");
+            if (display.isEmpty())
+                qunsetenv("DISPLAY");
+            else
+                qputenv("DISPLAY", display);
+            TDisplayCheck check("/usr/bin/storyquiz");
+            qWarning("qt.qpa.xcb: could not connect to display");
+            qFatal("%s", fatal.constData());
+        });
+        QCOMPARE(ended.status, 1);
+        QCOMPARE(ended.stderrText, line);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDisplayCheck)
+#include "tst_displaycheck.moc"
