@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -13,9 +14,10 @@ namespace FatalSignals {
 
 namespace {
 
-// A signal handler may call only what is safe in one, and reaches nothing but this: the first line,
-// made while the program was well.
+// A signal handler may call only what is safe in one, and reaches nothing but this: the program's name
+// and the first line, made while the program was well.
 struct Words {
+    std::array<char, 128> program{};
     std::array<char, 256> line{};
     size_t length = 0;
 };
@@ -55,15 +57,35 @@ void lastWords(int signal)
     ::raise(signal);
 }
 
+// An exception that no one caught: its message, then the abort that tells the call stack.
+[[noreturn]] void uncaught()
+{
+    say(words().program.data());
+    say(": непередбачена помилка");
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            say(": ");
+            say(e.what());
+        } catch (...) {
+        }
+    }
+    say("\n");
+    std::abort();
+}
+
 } // namespace
 
 void install(const char* argv0)
 {
     const char* slash = std::strrchr(argv0, '/');
-    const char* program = slash ? slash + 1 : argv0;
     Words& w = words();
-    const int n = std::snprintf(w.line.data(), w.line.size(), "%s: аварійне завершення, сигнал ", program);
+    std::snprintf(w.program.data(), w.program.size(), "%s", slash ? slash + 1 : argv0);
+    const int n =
+        std::snprintf(w.line.data(), w.line.size(), "%s: аварійне завершення, сигнал ", w.program.data());
     w.length = n < 0 ? 0 : std::min(size_t(n), w.line.size() - 1);
+    std::set_terminate(uncaught);
     // backtrace() loads its unwinder at the first call, which is not safe in a signal handler.
     std::array<void*, 1> warmUp{};
     backtrace(warmUp.data(), 1);

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// While the application object is made, Qt's messages wait, and a fatal one ends the program with one
-// line and status 1 instead of an abort; once the display is open, what waited is passed on.
+// What ends a program at start-up leaves a clear why on stderr. While the application object is made,
+// Qt's messages wait, and a fatal one ends the program with one line and status 1 instead of an abort;
+// once the display is open, what waited is passed on. A program that dies of a signal, or of an
+// exception no one caught, names it and its call stack before it dies of it as before.
 
 #include "displaycheck.h"
+#include "fatalsignals.h"
 
 #include <QStringList>
 #include <QTest>
 
+#include <csignal>
+#include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +35,7 @@ void record(QtMsgType, const QMessageLogContext&, const QString& text)
 
 struct TEnded {
     int status = -1; // the exit status, or -1 when it did not exit by itself (an abort, say)
+    int signal = 0;  // the signal it died of
     QString stderrText;
 };
 
@@ -53,12 +61,13 @@ TEnded endOfChild(Body body)
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(text)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0,
+            QString::fromUtf8(text)};
 }
 
 } // namespace
 
-class TestDisplayCheck : public QObject
+class TestStartup : public QObject
 {
     Q_OBJECT
 
@@ -121,7 +130,43 @@ private slots:
         QCOMPARE(ended.status, 1);
         QCOMPARE(ended.stderrText, line);
     }
+
+    void aDeathTellsItsCauseAndCallStack_data()
+    {
+        QTest::addColumn<QString>("death");
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("an abort") << u"abort"_s
+                                  << u"storyquiz: аварійне завершення, сигнал SIGABRT; стек викликів:"_s;
+        QTest::newRow("a crash") << u"crash"_s
+                                 << u"storyquiz: аварійне завершення, сигнал SIGSEGV; стек викликів:"_s;
+        QTest::newRow("an exception no one caught")
+            << u"exception"_s << u"storyquiz: непередбачена помилка: Не вдалося прочитати"_s;
+    }
+    void aDeathTellsItsCauseAndCallStack()
+    {
+        QFETCH(QString, death);
+        QFETCH(QString, firstLine);
+        const TEnded ended = endOfChild([&] {
+            const rlimit noCore{0, 0}; // the death is expected: no core dump of it
+            setrlimit(RLIMIT_CORE, &noCore);
+            FatalSignals::install("/usr/bin/storyquiz");
+            if (death == u"abort"_s)
+                std::abort();
+            if (death == u"crash"_s)
+                ::raise(SIGSEGV);
+            std::thread([] { throw std::runtime_error("Не вдалося прочитати"); }).join();
+        });
+        const int expectedSignal = death == u"crash"_s ? SIGSEGV : SIGABRT;
+        QCOMPARE(ended.signal, expectedSignal);
+        const QStringList lines = ended.stderrText.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() >= 3, qPrintable(ended.stderrText));
+        QCOMPARE(lines.first(), firstLine);
+        // The stack: frames in the program and in the libraries, each as the module and an offset.
+        const QString stackStart = death == u"exception"_s ? lines.at(1) : firstLine;
+        QVERIFY2(stackStart.endsWith(u"стек викликів:"_s), qPrintable(ended.stderrText));
+        QVERIFY2(lines.last().contains(u"[0x"_s), qPrintable(ended.stderrText));
+    }
 };
 
-QTEST_GUILESS_MAIN(TestDisplayCheck)
-#include "tst_displaycheck.moc"
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
