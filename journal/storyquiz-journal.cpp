@@ -32,7 +32,8 @@ void speakUkrainian(QTranslator& qtTexts)
         QCoreApplication::installTranslator(&qtTexts);
 }
 
-// Qt's own help and version options would describe themselves in English.
+// The help and version options are the journal's own: Qt's describe themselves, and the --help-all
+// they bring, in English (qtbase_uk.qm has no words for Qt 6's).
 struct TOptions {
     QCommandLineOption help{{u"h"_s, u"help"_s}, u"Показати цю довідку й вийти."_s};
     QCommandLineOption version{{u"v"_s, u"version"_s}, u"Показати версію програми й вийти."_s};
