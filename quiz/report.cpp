@@ -504,7 +504,7 @@ std::optional<QString> notAReportByName(QStringView fileName)
     const auto endsInRtf = [](QStringView name) { return name.endsWith(u".rtf", Qt::CaseInsensitive); };
     if (endsInRtf(fileName))
         return std::nullopt;
-    // QSaveFile writes "<name>.XXXXXX" first, the X letters or digits, and renames it when done.
+    // A save writes "<name>.XXXXXX" first, the X letters or digits, and renames it when done.
     const qsizetype dot = fileName.lastIndexOf(u'.');
     const QStringView suffix = fileName.sliced(dot + 1);
     if (dot >= 0 && suffix.size() == 6 && endsInRtf(fileName.first(dot)) &&

@@ -440,7 +440,7 @@ private slots:
             for (const QString& name : entries(dir.path())) {
                 if (name == u"звіт.rtf"_s || leftovers.contains(name))
                     continue;
-                // What QSaveFile leaves when killed between naming its finished file and moving it over
+                // What a save leaves when killed between naming its finished file and moving it over
                 // the report: a whole report under a name that cannot be taken for it.
                 QVERIFY2(name.startsWith(u"звіт.rtf."_s) && !name.endsWith(u".rtf"_s), qPrintable(name));
                 QVERIFY2(reportNumber(readFile(dir.filePath(name))) >= 0, qPrintable(name));
