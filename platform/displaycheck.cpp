@@ -3,6 +3,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,9 +29,11 @@ void TDisplayCheck::opened()
     held.clear();
 }
 
-QString TDisplayCheck::failureLine(const QString& program, const QString& qtMessage)
+QString TDisplayCheck::failureLine(const QString& program, const QString& qtMessage,
+                                   const QStringList& earlier)
 {
-    // Qt's words for a platform plugin that could not open its display, or was not found.
+    // Qt's words for no platform plugin that started, and the plugins' own for a display they could not
+    // connect to (xcb, Wayland).
     if (!qtMessage.contains(u"platform plugin"_s))
         return u"%1: не вдалося запуститися: %2"_s.arg(program, qtMessage.section(u'\n', 0, 0));
     const QString display = qEnvironmentVariable("DISPLAY");
@@ -39,6 +43,13 @@ QString TDisplayCheck::failureLine(const QString& program, const QString& qtMess
     if (display.isEmpty() && wayland.isEmpty())
         return u"%1: немає дисплея, на якому показати вікно (не задано ні DISPLAY, ні WAYLAND_DISPLAY%2)."_s
             .arg(program, chosen);
+    const auto saidBefore = [&](QStringView words) {
+        return std::any_of(earlier.begin(), earlier.end(),
+                           [&](const QString& message) { return message.contains(words); });
+    };
+    if (!saidBefore(u"could not connect to display") && !saidBefore(u"Failed to create wl_display"))
+        return u"%1: не вдалося завантажити модуль Qt, що показує вікна%2; чому — покаже QT_DEBUG_PLUGINS=1."_s
+            .arg(program, platform.isEmpty() ? QString() : u" («%1»)"_s.arg(platform));
     const auto shown = [](const QString& value) {
         return value.isEmpty() ? u"не задано"_s : u"«%1»"_s.arg(value);
     };
@@ -54,7 +65,13 @@ void TDisplayCheck::handle(QtMsgType type, const QMessageLogContext& context, co
         return;
     }
     if (type == QtFatalMsg) {
-        const QByteArray line = (failureLine(check->program, text) + u'\n').toLocal8Bit();
+        QStringList earlier;
+        {
+            const std::lock_guard lock(check->heldLock);
+            for (const Held& message : std::as_const(check->held))
+                earlier << message.text;
+        }
+        const QByteArray line = (failureLine(check->program, text, earlier) + u'\n').toLocal8Bit();
         std::fputs(line.constData(), stderr);
         // Now, before Qt aborts: nothing of the half-made application is to be cleaned up.
         std::_Exit(EXIT_FAILURE);

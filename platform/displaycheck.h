@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <mutex>
@@ -24,8 +25,9 @@ public:
     // The display is open: the messages held back are passed on as they came.
     void opened();
 
-    // The line for Qt's fatal message, with DISPLAY and WAYLAND_DISPLAY as they are set.
-    static QString failureLine(const QString& program, const QString& qtMessage);
+    // The line for Qt's fatal message after the messages held back, with DISPLAY, WAYLAND_DISPLAY and
+    // QT_QPA_PLATFORM as they are set.
+    static QString failureLine(const QString& program, const QString& qtMessage, const QStringList& earlier);
 
 private:
     struct Held {

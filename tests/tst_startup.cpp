@@ -91,40 +91,53 @@ private slots:
         QCOMPARE(passedOn().mid(2), (QStringList{u"after"_s, u"after the check"_s}));
     }
 
+    // Each row as Qt 6.4 says it: a warning of the platform plugin, then the fatal message.
     void aFatalMessageEndsWithOneLine_data()
     {
         QTest::addColumn<QByteArray>("display");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<QByteArray>("warning");
         QTest::addColumn<QByteArray>("fatal");
         QTest::addColumn<QString>("line");
         const QByteArray noPlugin =
             "This application failed to start because no Qt platform plugin could be "
             "initialized. Reinstalling the application may fix this problem.\n\nAvailable "
             "platform plugins are: offscreen, xcb.";
-        QTest::newRow("no display set") << QByteArray() << noPlugin
-                                        << u"storyquiz: немає дисплея, на якому показати вікно (не задано ні "
-                                           u"DISPLAY, ні WAYLAND_DISPLAY; QT_QPA_PLATFORM: «xcb»).\n"_s;
+        const QByteArray noConnection = "could not connect to display ";
+        QTest::newRow("no display set")
+            << QByteArray() << QByteArray("xcb") << noConnection << noPlugin
+            << u"storyquiz: немає дисплея, на якому показати вікно (не задано ні DISPLAY, ні WAYLAND_DISPLAY; "
+               u"QT_QPA_PLATFORM: «xcb»).\n"_s;
         QTest::newRow("a display that does not open")
-            << QByteArray(":65000") << noPlugin
+            << QByteArray(":65000") << QByteArray("xcb") << noConnection + ":65000" << noPlugin
             << u"storyquiz: не вдалося відкрити дисплей (DISPLAY: «:65000», WAYLAND_DISPLAY: не задано; "
                u"QT_QPA_PLATFORM: «xcb»).\n"_s;
+        QTest::newRow("a platform plugin that does not load")
+            << QByteArray(":0") << QByteArray("nosuch")
+            << QByteArray("Could not find the Qt platform plugin \"nosuch\" in \"\"") << noPlugin
+            << u"storyquiz: не вдалося завантажити модуль Qt, що показує вікна («nosuch»); чому — покаже "
+               u"QT_DEBUG_PLUGINS=1.\n"_s;
         QTest::newRow("another fatal message")
-            << QByteArray(":0") << QByteArray("Cannot mix incompatible Qt library\nwith this library")
+            << QByteArray(":0") << QByteArray("xcb") << QByteArray("a warning")
+            << QByteArray("Cannot mix incompatible Qt library\nwith this library")
             << u"storyquiz: не вдалося запуститися: Cannot mix incompatible Qt library\n"_s;
     }
     void aFatalMessageEndsWithOneLine()
     {
         QFETCH(QByteArray, display);
+        QFETCH(QByteArray, platform);
+        QFETCH(QByteArray, warning);
         QFETCH(QByteArray, fatal);
         QFETCH(QString, line);
         const TEnded ended = endOfChild([&] {
             qunsetenv("WAYLAND_DISPLAY");
-            qputenv("QT_QPA_PLATFORM", "xcb");
+            qputenv("QT_QPA_PLATFORM", platform);
             if (display.isEmpty())
                 qunsetenv("DISPLAY");
             else
                 qputenv("DISPLAY", display);
             TDisplayCheck check("/usr/bin/storyquiz");
-            qWarning("qt.qpa.xcb: could not connect to display");
+            qWarning("%s", warning.constData());
             qFatal("%s", fatal.constData());
         });
         QCOMPARE(ended.status, 1);
