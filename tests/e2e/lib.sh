@@ -173,11 +173,14 @@ e2e_tell_program_end()
 # output may follow from (a server that went away, a bus that did not answer).
 e2e_show_display_logs()
 {
-    local log
+    local log lines
     for log in xvfb openbox weston bus at-spi; do
         [ -s "$E2E_TMP/$log.log" ] || continue
+        # Xvfb tells of every display number it found taken while it looked for a free one.
+        lines=$(grep -v '^_XSERVTrans' "$E2E_TMP/$log.log" | tail -n 20)
+        [ -n "$lines" ] || continue
         e2e_log "the end of $log's output:"
-        tail -n 20 "$E2E_TMP/$log.log" | sed 's/^/    /' >&2
+        printf '%s\n' "$lines" | sed 's/^/    /' >&2
     done
 }
 
