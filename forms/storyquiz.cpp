@@ -9,15 +9,21 @@
 
 #include "Login.h"
 #include "application.h"
+#include "displaycheck.h"
+#include "fatalsignals.h"
 #include "guard.h"
 #include "program.h"
 
 #include <QTimer>
 
-// An error while the windows are being created is shown in the error box; the program then ends.
+// An error while the windows are being created is shown in the error box; the program then ends. Without
+// a display it ends before that, with a line on stderr.
 int main(int argc, char** argv)
 {
+    FatalSignals::install(argv[0]);
+    TDisplayCheck display(argv[0]);
     TApplication app(argc, argv);
+    display.opened();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.storyquiz.StoryQuiz"));
     TProgramWindows windows;
     if (!completed([&] {

@@ -10,6 +10,8 @@
 // print or PDF. Nothing is ever written into the folder.
 
 #include "classfolder.h"
+#include "displaycheck.h"
+#include "fatalsignals.h"
 #include "folderwatch.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
@@ -21,37 +23,92 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Qt's own dialogs (folder, file, print) and the words of the help speak Ukrainian, whatever the locale.
+void speakUkrainian(QTranslator& qtTexts)
+{
+    if (qtTexts.load(u"qtbase_uk"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
+}
+
+// The help and version options are the journal's own: Qt's describe themselves, and the --help-all
+// they bring, in English (qtbase_uk.qm has no words for Qt 6's).
+struct TOptions {
+    QCommandLineOption help{{u"h"_s, u"help"_s}, u"Показати цю довідку й вийти."_s};
+    QCommandLineOption version{{u"v"_s, u"version"_s}, u"Показати версію програми й вийти."_s};
+    QCommandLineOption poll{
+        u"poll"_s, u"Шукати нові звіти %1, а змінені — %2, а не чекати на повідомлення про зміни (для "
+                   u"спільних папок, які про зміни не повідомляють)."_s.arg(
+                       everyText(TFolderWatch::ListMs), everyText(TFolderWatch::SweepMs))};
+};
+
+struct TCommandLine {
+    bool poll = false;
+    QString folder;
+};
+
+// Reads the command line; prints the help or the version, or what is wrong, and ends the program.
+TCommandLine read(const QCoreApplication& app)
+{
+    const TOptions options;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(u"Журнал результатів: звіти учнів з однієї папки в одній таблиці."_s);
+    parser.addOptions({options.help, options.version, options.poll});
+    parser.addPositionalArgument(
+        u"папка"_s, u"Папка зі звітами; без неї — остання відкрита або папка класу."_s, u"[папка]"_s);
+    parser.process(app);
+    if (parser.isSet(options.help))
+        parser.showHelp(0);
+    if (parser.isSet(options.version))
+        parser.showVersion();
+    return {parser.isSet(options.poll), parser.positionalArguments().value(0)};
+}
+
+// The help and the version need no display: they are answered before one is opened, under an
+// application object without one. Anything else waits for the full application, which first takes
+// Qt's own options (-platform, -style) off the command line.
+void answerWithoutDisplay(int& argc, char** argv)
+{
+    const TOptions options;
+    QCommandLineParser probe;
+    probe.addOptions({options.help, options.version});
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    probe.parse(arguments);
+    if (!probe.isSet(options.help) && !probe.isSet(options.version))
+        return;
+    const QCoreApplication app(argc, argv);
+    QTranslator qtTexts;
+    speakUkrainian(qtTexts);
+    read(app);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    FatalSignals::install(argv[0]);
     // Without TZ, glibc looks at the zone file again for every local time it converts: tens of
     // thousands of times when a large folder is read.
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(u"storyquiz-journal"_s);
-    QApplication::setApplicationVersion(QStringLiteral(STORYQUIZ_VERSION));
-    QGuiApplication::setDesktopFileName(u"org.storyquiz.StoryQuiz.Journal"_s);
-    // Qt's own dialogs (folder, file, print) and the help below speak Ukrainian, whatever the locale.
-    QTranslator qtTexts;
-    if (qtTexts.load(u"qtbase_uk"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    QCoreApplication::setApplicationName(u"storyquiz-journal"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(STORYQUIZ_VERSION));
+    answerWithoutDisplay(argc, argv);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(u"Журнал результатів: звіти учнів з однієї папки в одній таблиці."_s);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption poll(
-        u"poll"_s, u"Шукати нові звіти %1, а змінені — %2, а не чекати на повідомлення про зміни (для "
-                   u"спільних папок, які про зміни не повідомляють)."_s
-                       .arg(everyText(TFolderWatch::ListMs), everyText(TFolderWatch::SweepMs)));
-    parser.addOption(poll);
-    parser.addPositionalArgument(u"папка"_s, u"Папка зі звітами; без неї — остання відкрита або папка класу."_s,
-                                 u"[папка]"_s);
-    parser.process(app);
+    TDisplayCheck display(argv[0]);
+    QApplication app(argc, argv);
+    display.opened();
+    QGuiApplication::setDesktopFileName(u"org.storyquiz.StoryQuiz.Journal"_s);
+    QTranslator qtTexts;
+    speakUkrainian(qtTexts);
+    const TCommandLine commandLine = read(app);
 
     TJournalWindow window;
-    window.setAlwaysReread(parser.isSet(poll));
-    QString folder = parser.positionalArguments().value(0);
+    window.setAlwaysReread(commandLine.poll);
+    QString folder = commandLine.folder;
     if (folder.isEmpty())
         folder = TJournalWindow::lastFolder();
     if (folder.isEmpty())

@@ -26,10 +26,11 @@ QByteArray compose(const TReportFields& fields);
 // The name the user chose gets ".rtf", even when it already ends in it.
 QString fileName(const QString& chosenName);
 
-// Replaces the file in one piece: it ends up either holding all of the bytes or as it was before. In a
-// folder where no file can be created but the existing one may be changed, writes over it in place
-// (where a failed write may leave it cut off). Throws TQuizError with "Cannot create file <name>" or
-// "Stream write error".
+// Replaces the file in one piece: it ends up either holding all of the bytes or as it was before. What
+// is replaced is the name: a link, a fifo or a device under it gives way to the report, and what a link
+// points to stays as it was. In a folder where no file can be created but the existing report may be
+// changed, writes over it in place (where a failed write may leave it cut off); there only a regular
+// file is written. Throws TQuizError with "Cannot create file <name>" or "Stream write error".
 void write(const QString& fileName, const QByteArray& bytes);
 
 // Creates the file whole, or leaves nothing behind; false, and nothing written, when the name is taken

@@ -23,6 +23,7 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -347,6 +348,52 @@ private slots:
         QCOMPARE(entries(dir.path()), existing ? QStringList{u"звіт.rtf"_s} : QStringList());
     }
 
+    // There, what stands under the name cannot be replaced, and nothing but a regular report is written
+    // over: a planted link is not followed into a file the pupil may write, nor is a fifo opened.
+    void plantedNameInAFolderWithoutWriteRights_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("a link to a file the pupil may write") << false;
+        QTest::newRow("a fifo the pupil may write") << true;
+    }
+    void plantedNameInAFolderWithoutWriteRights()
+    {
+        QFETCH(bool, fifo);
+        QTemporaryDir dir;
+        QTemporaryDir home;
+        const auto open =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir.path(), open) && QFile::setPermissions(home.path(), open));
+        const QString path = dir.filePath(u"звіт.rtf"_s);
+        const QString someFile = home.filePath(u"somefile"_s);
+        QFile target(someFile);
+        QVERIFY(target.open(QIODevice::WriteOnly) && target.write(Earlier) == Earlier.size());
+        target.close();
+        QVERIFY(QFile::setPermissions(someFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                    QFile::WriteOther));
+        if (fifo)
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0666) == 0 &&
+                    ::chmod(QFile::encodeName(path).constData(), 0666) == 0); // the pupil may write it
+        else
+            QVERIFY(QFile::link(someFile, path));
+        const QString message = inChild([&] {
+            if (!dropRights())
+                return CannotDropRights;
+            if (geteuid() == 0)
+                return u"<still root: the folder's rights would not hold>"_s;
+            alarm(60); // a write that waits on the fifo tells no outcome
+            return writeError(path, realReport());
+        });
+        if (message == CannotDropRights)
+            QSKIP("running as root without the right to become another user");
+        QCOMPARE(message, u"Cannot create file "_s + path);
+        QCOMPARE(readFile(someFile), Earlier);
+        QCOMPARE(QFileInfo(path).isSymLink(), !fifo);
+        QCOMPARE(
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{u"звіт.rtf"_s});
+    }
+
     // A child process saves one- to four-megabyte reports over and over, telling through a pipe the
     // number of each one complete, and is killed at a random moment after its first. After every kill
     // the file is one complete report: the last one the child told of, or the one it completed but had
@@ -393,7 +440,7 @@ private slots:
             for (const QString& name : entries(dir.path())) {
                 if (name == u"звіт.rtf"_s || leftovers.contains(name))
                     continue;
-                // What QSaveFile leaves when killed between naming its finished file and moving it over
+                // What a save leaves when killed between naming its finished file and moving it over
                 // the report: a whole report under a name that cannot be taken for it.
                 QVERIFY2(name.startsWith(u"звіт.rtf."_s) && !name.endsWith(u".rtf"_s), qPrintable(name));
                 QVERIFY2(reportNumber(readFile(dir.filePath(name))) >= 0, qPrintable(name));

@@ -2,12 +2,15 @@
 #include "report.h"
 #include "enginesupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -192,6 +195,62 @@ private slots:
         if (readOnlyFolder)
             QFile::setPermissions(dir.filePath(u"locked"_s),
                                   QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    // In a class folder any pupil may plant something under a namesake's report name. Replacing the
+    // report replaces the name: the report ends up a regular file of its own, whatever a planted link
+    // points to stays as it was, and a fifo is never opened (which would wait for a reader for ever).
+    void replacingReplacesTheName_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("a link to another file") << u"link to file"_s;
+        QTest::newRow("a dangling link") << u"dangling link"_s;
+        QTest::newRow("a link to a folder") << u"link to folder"_s;
+        QTest::newRow("a fifo") << u"fifo"_s;
+        QTest::newRow("a device") << u"device"_s;
+    }
+    void replacingReplacesTheName()
+    {
+        QFETCH(QString, planted);
+        QTemporaryDir classFolder;
+        QTemporaryDir home; // the account's own files, outside the class folder
+        const QString path = QDir(classFolder.path()).filePath(u"Коваленко Іван.rtf"_s);
+        const QByteArray report = Report::compose(scoreSeven());
+        const QByteArray name = QFile::encodeName(path);
+        const QString someFile = QDir(home.path()).filePath(u"somefile"_s);
+        const QString someFolder = QDir(home.path()).filePath(u"folder"_s);
+        QVERIFY(QDir(home.path()).mkdir(u"folder"_s));
+        QFile own(someFile);
+        QVERIFY(own.open(QIODevice::WriteOnly) && own.write("the pupil's own file\r\n") > 0);
+        own.close();
+        if (planted == u"link to file"_s)
+            QVERIFY(QFile::link(someFile, path));
+        else if (planted == u"dangling link"_s)
+            QVERIFY(QFile::link(QDir(home.path()).filePath(u"nothing"_s), path));
+        else if (planted == u"link to folder"_s)
+            QVERIFY(QFile::link(someFolder, path));
+        else if (planted == u"fifo"_s)
+            QCOMPARE(::mkfifo(name.constData(), 0666), 0);
+        else if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0) // as /dev/null
+            QSKIP("creating a device needs root");
+
+        // A write that waits on the fifo is ended by the alarm, and tells no outcome.
+        const QString outcome = inChild([&] {
+            alarm(60);
+            const QString error = writeError(path, report);
+            return error.isEmpty() ? u"written"_s : error;
+        });
+        QCOMPARE(outcome, u"written"_s);
+        struct stat status = {};
+        QCOMPARE(::lstat(name.constData(), &status), 0);
+        QVERIFY(S_ISREG(status.st_mode));
+        QCOMPARE(readFile(path), report);
+        QCOMPARE(QDir(classFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+                 QStringList{u"Коваленко Іван.rtf"_s});
+        QCOMPARE(readFile(someFile), QByteArray("the pupil's own file\r\n"));
+        QCOMPARE(QDir(home.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{u"folder"_s, u"somefile"_s}));
+        QVERIFY(QDir(someFolder).isEmpty());
     }
 
     // A disk that fills up mid-write (here: a file-size limit in a child process) must leave the

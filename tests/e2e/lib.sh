@@ -136,10 +136,13 @@ e2e_end()
             import -window root "$E2E_OUT/$E2E_NAME-failure.png" 2>/dev/null &&
                 e2e_log "screenshot: $E2E_OUT/$E2E_NAME-failure.png"
         fi
+        e2e_tell_program_end
         if [ -s "$E2E_APP_LOG" ]; then
             e2e_log "program output ($E2E_APP_LOG):"
             sed 's/^/    /' "$E2E_APP_LOG" >&2
+            e2e_symbolize "$E2E_APP_LOG"
         fi
+        e2e_show_display_logs
     fi
     e2e_stop_pid "$E2E_APP_PID"
     # The last started first: a helper may need the ones started before it (a bus) to end cleanly.
@@ -150,6 +153,49 @@ e2e_end()
     [ "$status" -eq 0 ] && rm -f "$E2E_APP_LOG"
     [ -n "$E2E_TMP" ] && rm -rf "$E2E_TMP"
     exit "$status"
+}
+
+# For a failure: how the program ended, when it ended by itself.
+e2e_tell_program_end()
+{
+    local status=0
+    [ -n "$E2E_APP_PID" ] && ! kill -0 "$E2E_APP_PID" 2>/dev/null || return 0
+    wait "$E2E_APP_PID" 2>/dev/null || status=$?
+    E2E_APP_PID=""
+    if ((status > 128)); then
+        e2e_log "the program died of SIG$(kill -l $((status - 128)) 2>/dev/null) (exit status $status)"
+    else
+        e2e_log "the program ended with exit status $status"
+    fi
+}
+
+# For a failure: the last words of the display server, window manager and buses, which the program's
+# output may follow from (a server that went away, a bus that did not answer).
+e2e_show_display_logs()
+{
+    local log lines
+    for log in xvfb openbox weston bus at-spi; do
+        [ -s "$E2E_TMP/$log.log" ] || continue
+        # Xvfb tells of every display number it found taken while it looked for a free one.
+        lines=$(grep -v '^_XSERVTrans' "$E2E_TMP/$log.log" | tail -n 20)
+        [ -n "$lines" ] || continue
+        e2e_log "the end of $log's output:"
+        printf '%s\n' "$lines" | sed 's/^/    /' >&2
+    done
+}
+
+# e2e_symbolize LOG: the call stack a program left when it died of a signal (platform/fatalsignals.h),
+# as functions and source lines.
+e2e_symbolize()
+{
+    local module offset
+    command -v addr2line >/dev/null || return 0
+    grep -qE '^[^ (]+\(\+0x[0-9a-f]+\)\[' "$1" || return 0
+    e2e_log "the call stack, as source lines:"
+    sed -nE 's/^([^ (]+)\(\+(0x[0-9a-f]+)\)\[.*/\1 \2/p' "$1" | while read -r module offset; do
+        [ -f "$module" ] || continue
+        addr2line -f -C -i -p -e "$module" "$offset" 2>/dev/null | sed 's/^/    /' >&2
+    done
 }
 
 # e2e_start_display SCREENS: Xvfb picks a free display itself and reports its number once it accepts

@@ -101,17 +101,18 @@ answer_all()
     results=$(e2e_wait_window "$RESULTS" 10)
 }
 
-# answer_box yes|no: answers the program's Yes/No box with a click on the button. The two buttons sit
-# side by side in the middle of the bottom row, Yes on the left.
+# answer_box yes|no [TITLE]: answers the program's Yes/No box (titled $CONFIRM unless TITLE is given)
+# with a click on the button. The two buttons sit side by side in the middle of the bottom row, Yes on
+# the left.
 answer_box()
 {
-    local box size width height x
-    box=$(e2e_wait_window "$CONFIRM" 10)
+    local box size width height x title=${2:-$CONFIRM}
+    box=$(e2e_wait_window "$title" 10)
     size=$(e2e_client_size "$box")
     width=${size%x*} height=${size#*x}
     if [ "$1" = yes ]; then x=$((width / 2 - 41)); else x=$((width / 2 + 41)); fi
     e2e_click "$box" "$x" $((height - 24))
-    e2e_wait_gone "$CONFIRM" 5
+    e2e_wait_gone "$title" 5
 }
 
 # Dismisses the program's information box with Enter.

@@ -1,0 +1,101 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "fatalsignals.h"
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <execinfo.h>
+#include <unistd.h>
+
+namespace FatalSignals {
+
+namespace {
+
+// A signal handler may call only what is safe in one, and reaches nothing but this: the program's name
+// and the first line, made while the program was well.
+struct Words {
+    std::array<char, 128> program{};
+    std::array<char, 256> line{};
+    size_t length = 0;
+};
+
+Words& words()
+{
+    static Words w;
+    return w;
+}
+
+void say(const char* text, size_t length)
+{
+    while (length > 0) {
+        const ssize_t n = ::write(STDERR_FILENO, text, length);
+        if (n <= 0)
+            return;
+        text += n;
+        length -= size_t(n);
+    }
+}
+
+void say(const char* text)
+{
+    say(text, std::strlen(text));
+}
+
+void lastWords(int signal)
+{
+    say(words().line.data(), words().length);
+    const char* name = sigabbrev_np(signal);
+    say("SIG");
+    say(name ? name : "?");
+    say("; стек викликів:\n");
+    std::array<void*, 64> frames{};
+    backtrace_symbols_fd(frames.data(), backtrace(frames.data(), int(frames.size())), STDERR_FILENO);
+    // The handler was reset on entry (SA_RESETHAND): the signal now does what it would have done.
+    ::raise(signal);
+}
+
+// An exception that no one caught: its message, then the abort that tells the call stack.
+[[noreturn]] void uncaught()
+{
+    say(words().program.data());
+    say(": непередбачена помилка");
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            say(": ");
+            say(e.what());
+        } catch (...) {
+        }
+    }
+    say("\n");
+    std::abort();
+}
+
+} // namespace
+
+void install(const char* argv0)
+{
+    const char* slash = std::strrchr(argv0, '/');
+    Words& w = words();
+    std::snprintf(w.program.data(), w.program.size(), "%s", slash ? slash + 1 : argv0);
+    const int n =
+        std::snprintf(w.line.data(), w.line.size(), "%s: аварійне завершення, сигнал ", w.program.data());
+    w.length = n < 0 ? 0 : std::min(size_t(n), w.line.size() - 1);
+    std::set_terminate(uncaught);
+    // backtrace() loads its unwinder at the first call, which is not safe in a signal handler.
+    std::array<void*, 1> warmUp{};
+    backtrace(warmUp.data(), 1);
+
+    struct sigaction action = {};
+    action.sa_handler = lastWords;
+    action.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+        sigaction(signal, &action, nullptr);
+}
+
+} // namespace FatalSignals
