@@ -45,7 +45,8 @@ QString askReportName(const QString& offeredName)
 } // namespace
 
 Tsucc::Tsucc(QWidget* parent)
-    : TForm(parent), SaveDialog1(askReportName), courier(new TReportCourier(TOutbox(), TReportCourier::UsualTiming, this))
+    : TForm(parent), SaveDialog1(askReportName),
+      courier(new TReportCourier(TOutbox(), TReportCourier::UsualTiming, this))
 {
     setWindowTitle(u"Результати тесту"_s);
     setBorder(Border::Dialog, {548, 306});
@@ -160,7 +161,6 @@ void Tsucc::showResult(int score)
 
     // Once for each attempt, when its results show.
     autosaveDue = ClassFolder::autosave();
-    attemptId = QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 // The class folder the reports go to; empty when none is set, or when it is out of reach, which the
@@ -236,8 +236,14 @@ void Tsucc::autosaveReport()
     const QString folder = ClassFolder::path();
     if (folder.isEmpty())
         return;
-    courier->send({attemptId, folder, logi->Edit1->text(), logi->Edit2->text(), QDateTime::currentDateTimeUtc(),
-                   composeReport(), {}});
+    // The attempt's identifier, made once as it is autosaved once: a resend under it is the same report.
+    courier->send({.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                   .classFolder = folder,
+                   .surname = logi->Edit1->text(),
+                   .givenName = logi->Edit2->text(),
+                   .created = QDateTime::currentDateTimeUtc(),
+                   .report = composeReport(),
+                   .sentAs = {}});
 }
 
 void Tsucc::BitBtn1Click()

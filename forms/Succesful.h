@@ -74,7 +74,6 @@ private:
 
     QString lastChosenName;
     bool autosaveDue = false;
-    QString attemptId; // the attempt whose results show; its report is sent under it
     TReportCourier* courier;
 };
 

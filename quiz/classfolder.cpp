@@ -77,7 +77,7 @@ bool autosave()
 QString outOfReach(const QString& folder)
 {
     const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
-    struct stat status {};
+    struct stat status;
     QString why;
     if (::stat(path.constData(), &status) != 0)
         why = failureReason(errno);
@@ -86,7 +86,7 @@ QString outOfReach(const QString& folder)
     // access() and not the permission bits: it knows root's rights and a file system mounted read-only.
     else if (::access(path.constData(), W_OK | X_OK) != 0)
         why = errno == EACCES || errno == EROFS || errno == EPERM ? u"у неї не можна записувати"_s
-                                                                   : failureReason(errno);
+                                                                  : failureReason(errno);
     else
         return {};
     return outOfReachText(folder, why);

@@ -65,7 +65,8 @@ TDelivery store(TOutboxLetter& letter, const std::function<void(const TOutboxLet
         // says a name is taken and then does not list it.
         QString file;
         for (int tries = 0; tries < 100; ++tries) {
-            file = Report::fileName(ClassFolder::offeredName(letter.classFolder, letter.surname, letter.givenName));
+            file = Report::fileName(
+                ClassFolder::offeredName(letter.classFolder, letter.surname, letter.givenName));
             letter.sentAs = QFileInfo(file).fileName();
             remember(letter);
             if (Report::writeNew(file, letter.report))
@@ -83,7 +84,9 @@ TDelivery store(TOutboxLetter& letter, const std::function<void(const TOutboxLet
 
 } // namespace
 
-TOutbox::TOutbox(QString folder) : where(std::move(folder)) {}
+TOutbox::TOutbox(QString folder) : where(std::move(folder))
+{
+}
 
 QString TOutbox::defaultFolder()
 {

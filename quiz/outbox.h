@@ -25,9 +25,9 @@ struct TOutboxLetter {
     QString classFolder; // where it is stored
     QString surname;     // the pupil, whose name the file is given there
     QString givenName;
-    QDateTime created;   // when it was put in the outbox
-    QByteArray report;   // the file's bytes as the class folder gets them
-    QString sentAs;      // the file last being written into the class folder; empty before the first
+    QDateTime created; // when it was put in the outbox
+    QByteArray report; // the file's bytes as the class folder gets them
+    QString sentAs;    // the file last being written into the class folder; empty before the first
 };
 
 // What one try to deliver an entry came to.

@@ -29,7 +29,8 @@ public:
     };
     static constexpr Timing UsualTiming{5000, 10000};
 
-    explicit TReportCourier(TOutbox outbox = TOutbox(), Timing timing = UsualTiming, QObject* parent = nullptr);
+    explicit TReportCourier(TOutbox outbox = TOutbox(), Timing timing = UsualTiming,
+                            QObject* parent = nullptr);
     ~TReportCourier() override;
 
     // Puts the letter in the outbox and delivers it, and whatever else waits there.

@@ -68,11 +68,12 @@ public:
     {
         QDir().mkpath(source);
         QDir().mkpath(mountPoint);
-        if (!QFile::exists(u"/dev/fuse"_s) || QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import fusepy"_s}) != 0)
+        if (!QFile::exists(u"/dev/fuse"_s) ||
+            QProcess::execute(u"/usr/bin/python3"_s, {u"-c"_s, u"import fusepy"_s}) != 0)
             return;
         server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(u"/usr/bin/python3"_s, {QFINDTESTDATA("e2e/slowfs.py"), source, mountPoint, u"--hold"_s, held,
-                                             u"--fail"_s, failing});
+        server.start(u"/usr/bin/python3"_s, {QFINDTESTDATA("e2e/slowfs.py"), source, mountPoint, u"--hold"_s,
+                                             held, u"--fail"_s, failing});
         const QDeadlineTimer ceiling(Ceiling);
         while (!mounted(mountPoint) && server.state() != QProcess::NotRunning && !ceiling.hasExpired())
             QThread::msleep(20);
@@ -145,7 +146,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stateHome");
         QTest::addColumn<QString>("outbox");
-        QTest::newRow("XDG_STATE_HOME") << QByteArray("/var/lib/pupil/state") << u"/var/lib/pupil/state/storyquiz/outbox"_s;
+        QTest::newRow("XDG_STATE_HOME")
+            << QByteArray("/var/lib/pupil/state") << u"/var/lib/pupil/state/storyquiz/outbox"_s;
         QTest::newRow("not set") << QByteArray() << QDir::homePath() + u"/.local/state/storyquiz/outbox"_s;
         QTest::newRow("relative, no base folder")
             << QByteArray("state") << QDir::homePath() + u"/.local/state/storyquiz/outbox"_s;
@@ -240,7 +242,7 @@ private slots:
     // is left to it.
     void aRepeatedTryStoresTheReportOnce_data()
     {
-        QTest::addColumn<QString>("there");   // in "Коваленко Іван.rtf" before: "nothing", "ours", "another's"
+        QTest::addColumn<QString>("there"); // in "Коваленко Іван.rtf" before: "nothing", "ours", "another's"
         QTest::addColumn<bool>("sentBefore"); // the entry names that file as its last try's
         QTest::addColumn<bool>("locked");     // another try holds the entry at first
         QTest::addColumn<QStringList>("files");
@@ -250,7 +252,8 @@ private slots:
         QTest::newRow("stored by the last try") << u"ours"_s << true << false << QStringList{Pupil} << Pupil;
         QTest::newRow("its name taken meanwhile")
             << u"another's"_s << true << false << QStringList{second, Pupil} << second;
-        QTest::newRow("its file removed meanwhile") << u"nothing"_s << true << false << QStringList{Pupil} << Pupil;
+        QTest::newRow("its file removed meanwhile")
+            << u"nothing"_s << true << false << QStringList{Pupil} << Pupil;
         QTest::newRow("never tried, the name taken")
             << u"another's"_s << false << false << QStringList{second, Pupil} << second;
         QTest::newRow("held by another try") << u"nothing"_s << false << true << QStringList{Pupil} << Pupil;
