@@ -108,6 +108,9 @@ sr_wait_heard()
 
 sr_grown() { (($(sr_mark) > $1)); }
 
+# Whether anything was spoken after MARK besides the time left, which may be told at any moment.
+sr_grown_besides_time() { tail -n "+$(($1 + 1))" "$SR_SPOKEN" | grep -qvE '^[[:space:]]*(Залишил[ао]сь|$)'; }
+
 # sr_wait_more MARK [TIMEOUT]: waits until anything was spoken after MARK.
 sr_wait_more()
 {
@@ -166,7 +169,7 @@ sr_review()
         sr_heard "$start" "$last" && break
         mark=$(sr_mark)
         e2e_key "$window" KP_Page_Up
-        e2e_poll 20 sr_grown "$mark" || break
+        e2e_poll 20 sr_grown_besides_time "$mark" || break
     done
     SR_REVIEWED=$(sr_heard_since "$start")
     sr_heard "$start" "$last" || e2e_fail "flat review did not reach \"$last\"; heard: \"$SR_REVIEWED\""

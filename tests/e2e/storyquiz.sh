@@ -38,21 +38,65 @@ next_question()
 # The right option (1 = А, 2 = Б, 3 = В) of each question.
 readonly KEY=(1 2 2 3 1 3 1 3 2 3 1 2)
 
+# probe_start: reads the program ($E2E_APP_PID) over the accessibility bus from now on, through
+# atspi_probe.py started once as a coprocess; the program must have been started after
+# e2e_start_accessibility_bus. ask QUESTION prints the probe's answer.
+probe_start()
+{
+    local answer
+    coproc PROBE { /usr/bin/python3 "$E2E_DIR/atspi_probe.py" --pid "$E2E_APP_PID" 2>>"$E2E_APP_LOG"; }
+    E2E_HELPER_PIDS+=("$PROBE_PID")
+    PROBED_PID=$E2E_APP_PID
+    if ! read -r -t $((90 * E2E_TIMEOUT_SCALE)) answer <&"${PROBE[0]}" || [ "$answer" != ready ]; then
+        e2e_fail "the program is not on the accessibility bus"
+    fi
+}
+
+ask()
+{
+    local answer
+    echo "$*" >&"${PROBE[1]}"
+    read -r -t $((60 * E2E_TIMEOUT_SCALE)) answer <&"${PROBE[0]}" ||
+        e2e_fail "no answer over the accessibility bus to \"$*\""
+    echo "$answer"
+}
+
+# at_question N: whether the test window ($test_window) names question N on its status line, as the
+# pupil reads it; past it (but for question 1, which a retake brings after the last), or on to the
+# results, the test fails at once.
+at_question()
+{
+    local status
+    e2e_is_shown "$RESULTS" && e2e_fail "the results window opened; question $1 was expected"
+    status=$(ask status "$(e2e_title "$test_window")")
+    [[ $status =~ \ ([0-9]+)\ з\ 12 ]] || return 1
+    (($1 == 1 || BASH_REMATCH[1] <= $1)) ||
+        e2e_fail "question ${BASH_REMATCH[1]} is shown, expected $1 (\"$status\")"
+    ((BASH_REMATCH[1] == $1))
+}
+
+# wait_question N: waits until the test window shows question N. Nothing short of its number will
+# do: the blank question area after the results, or a question half painted, is not question N.
+wait_question()
+{
+    [ "${PROBED_PID:-}" = "$E2E_APP_PID" ] || probe_start
+    e2e_poll 30 at_question "$1" ||
+        e2e_fail "question $1 is not shown; the status line: \"$(ask status "$(e2e_title "$test_window")")\""
+}
+
 # answer_all RIGHT: answers the twelve questions in the test window ($test_window), the first RIGHT of
-# them right, and waits for the results window (its id in $results).
+# them right, and waits for the results window (its id in $results). Each click waits for its question
+# to be shown, so none lands on the question before.
 answer_all()
 {
     local q option chosen=0
     for ((q = 1; q <= 12; q++)); do
+        wait_question "$q"
         option=${KEY[q - 1]}
         ((q <= $1)) || option=$((option % 3 + 1))
         ((option == chosen)) || e2e_click "$test_window" "$OPTION_X" "${OPTION_Y[option - 1]}"
         chosen=$option
-        e2e_grab "$test_window" "$QUESTION_AREA" "$E2E_TMP/before.ppm"
         next_question "$test_window"
-        ((q < 12)) || break
-        e2e_wait_changed "$test_window" "$QUESTION_AREA" "$E2E_TMP/before.ppm" 5 ||
-            e2e_fail "question $((q + 1)) did not come after question $q"
     done
     results=$(e2e_wait_window "$RESULTS" 10)
 }
