@@ -16,8 +16,8 @@
 #include "layout.h"
 #include "palette.h"
 #include "questionbank.h"
-#include "quizerror.h"
 #include "report.h"
+#include "reportcourier.h"
 #include "result.h"
 #include "spoken.h"
 
@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -43,7 +44,9 @@ QString askReportName(const QString& offeredName)
 
 } // namespace
 
-Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
+Tsucc::Tsucc(QWidget* parent)
+    : TForm(parent), SaveDialog1(askReportName),
+      courier(new TReportCourier(TOutbox(), TReportCourier::UsualTiming, this))
 {
     setWindowTitle(u"Результати тесту"_s);
     setBorder(Border::Dialog, {548, 306});
@@ -129,8 +132,12 @@ Tsucc::Tsucc(QWidget* parent) : TForm(parent), SaveDialog1(askReportName)
     connect(BitBtn1, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn1Click));
     connect(BitBtn2, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn2Click));
     connect(BitBtn3, &QAbstractButton::clicked, this, handler(this, &Tsucc::BitBtn3Click));
+    connect(courier, &TReportCourier::notDelivered, this,
+            [](const QString& why) { guarded([&] { Dialogs::error(why); }); });
 
     FormCreate();
+    // Reports an earlier run left in the outbox: the results window is made as the program starts.
+    courier->deliverWaiting();
 }
 
 void Tsucc::FormCreate()
@@ -205,35 +212,38 @@ bool Tsucc::askToReplace(const QString& chosen) const
 // False when the name was taken and replacing it not allowed; then nothing is written.
 bool Tsucc::writeReport(const QString& chosen, Replacing replacing) const
 {
-    const TClockTexts now = TClockPatterns::fromLocale(QLocale::system()).now();
-    const TReportFields fields{
-        logi->Edit1->text(), logi->Edit2->text(), Label5->text(), Label6->text(), now.date, now.time};
-    const QByteArray bytes = Report::compose(fields);
+    const QByteArray bytes = composeReport();
     if (replacing == Replacing::Never)
         return Report::writeNew(Report::fileName(chosen), bytes);
     Report::write(Report::fileName(chosen), bytes);
     return true;
 }
 
-// Into the class folder under a name of its own, with no dialog; a failure is shown in the error box
-// and leaves the window as it is, so the pupil can still save by hand. A name another machine takes
-// first is passed by for the next one free.
+QByteArray Tsucc::composeReport() const
+{
+    const TClockTexts now = TClockPatterns::fromLocale(QLocale::system()).now();
+    return Report::compose(
+        {logi->Edit1->text(), logi->Edit2->text(), Label5->text(), Label6->text(), now.date, now.time});
+}
+
+// Into the class folder under a name of its own, with no dialog, by way of the outbox and off this
+// window's thread: a class folder that does not answer leaves the window answering. A failure, or a
+// folder silent for a few seconds, is shown in the error box and leaves the window as it is, so the
+// pupil can still save by hand; the report waits in the outbox and goes into the class folder once it
+// answers.
 void Tsucc::autosaveReport()
 {
     const QString folder = ClassFolder::path();
     if (folder.isEmpty())
         return;
-    if (const QString problem = ClassFolder::outOfReach(folder); !problem.isEmpty())
-        throw TQuizError(problem);
-    // Each name found taken is seen by the next offer; the bound only guards against a folder that
-    // says a name is taken and then does not list it.
-    QString name;
-    for (int tries = 0; tries < 100; ++tries) {
-        name = ClassFolder::offeredName(folder, logi->Edit1->text(), logi->Edit2->text());
-        if (writeReport(name, Replacing::Never))
-            return;
-    }
-    throw TQuizError(u"Cannot create file "_s + Report::fileName(name));
+    // The attempt's identifier, made once as it is autosaved once: a resend under it is the same report.
+    courier->send({.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                   .classFolder = folder,
+                   .surname = logi->Edit1->text(),
+                   .givenName = logi->Edit2->text(),
+                   .created = QDateTime::currentDateTimeUtc(),
+                   .report = composeReport(),
+                   .sentAs = {}});
 }
 
 void Tsucc::BitBtn1Click()

@@ -10,6 +10,7 @@ class QLabel;
 class QPlainTextEdit;
 class TBitBtn;
 class TGauge;
+class TReportCourier;
 
 // The results window: a pie of right against wrong answers, the two counts and the grade; it saves the
 // report and folds out the list of correct answers to the right.
@@ -69,9 +70,11 @@ private:
     bool askToReplace(const QString& chosen) const;
     enum class Replacing { Allowed, Never };
     bool writeReport(const QString& chosen, Replacing replacing) const;
+    QByteArray composeReport() const;
 
     QString lastChosenName;
     bool autosaveDue = false;
+    TReportCourier* courier;
 };
 
 extern Tsucc* succ;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QSettings>
 
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +31,35 @@ QString sameNameKey(const QString& name)
     return name.normalized(QString::NormalizationForm_C).toCaseFolded();
 }
 
+constexpr QStringView NotAnswering = u"не відповідає";
+
+// Why the folder cannot be looked at, from the error of the call that failed.
+QString failureReason(int error)
+{
+    switch (error) {
+    case EIO:
+        return u"помилка введення-виведення"_s;
+    // A share whose server is gone, or that gave up waiting for it.
+    case ETIMEDOUT:
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ECONNABORTED:
+    case ECONNRESET:
+    case ESTALE:
+        return NotAnswering.toString();
+    default:
+        return u"її немає"_s;
+    }
+}
+
+QString outOfReachText(const QString& folder, const QString& why)
+{
+    return u"Папка для звітів класу %1 недоступна: %2. Покличте, будь ласка, вчителя."_s.arg(
+        QDir::toNativeSeparators(folder), why);
+}
+
 } // namespace
 
 namespace ClassFolder {
@@ -45,19 +76,25 @@ bool autosave()
 
 QString outOfReach(const QString& folder)
 {
-    const QFileInfo info(folder);
+    const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    struct stat status;
     QString why;
-    if (!info.exists())
-        why = u"її немає"_s;
-    else if (!info.isDir())
+    if (::stat(path.constData(), &status) != 0)
+        why = failureReason(errno);
+    else if (!S_ISDIR(status.st_mode))
         why = u"це не папка"_s;
     // access() and not the permission bits: it knows root's rights and a file system mounted read-only.
-    else if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK | X_OK) != 0)
-        why = u"у неї не можна записувати"_s;
+    else if (::access(path.constData(), W_OK | X_OK) != 0)
+        why = errno == EACCES || errno == EROFS || errno == EPERM ? u"у неї не можна записувати"_s
+                                                                  : failureReason(errno);
     else
         return {};
-    return u"Папка для звітів класу %1 недоступна: %2. Покличте, будь ласка, вчителя."_s.arg(
-        QDir::toNativeSeparators(folder), why);
+    return outOfReachText(folder, why);
+}
+
+QString notAnswering(const QString& folder)
+{
+    return outOfReachText(folder, NotAnswering.toString());
 }
 
 QString offeredName(const QString& folder, const QString& surname, const QString& givenName)

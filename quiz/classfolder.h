@@ -20,6 +20,9 @@ bool autosave();
 // teacher; empty when they can.
 QString outOfReach(const QString& folder);
 
+// The same words for a folder that has not answered in time (a share whose server stopped answering).
+QString notAnswering(const QString& folder);
+
 // The name the save dialog offers in the class folder (the report is saved as that name with ".rtf"):
 // the pupil as "S G", a file name of one line with no folder separator in it, or "S G 2", "S G 3" …,
 // the first that no report there has (letter case aside, as on a Windows share).

@@ -375,6 +375,9 @@ int main(int argc, char** argv)
     // Qt reads the configuration folders once, when settings are first used.
     const QTemporaryDir config;
     qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config.path()));
+    // Reports an autosave could not deliver wait in the outbox there, and go with it.
+    const QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(state.path()));
     TApplication app(argc, argv);
     TestClassFolder tc;
     QTEST_SET_MAIN_SOURCE_PATH

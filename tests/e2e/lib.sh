@@ -292,9 +292,10 @@ e2e_start_accessibility_bus()
 e2e_start_program()
 {
     # Configuration folders of the run's own, empty unless the test writes into them (E2E_PROGRAM_ENV):
-    # neither the machine's settings (/etc/xdg) nor the user's change what the program does.
+    # neither the machine's settings (/etc/xdg) nor the user's change what the program does. The state
+    # folder (the outbox of reports) is the run's own too.
     env XDG_RUNTIME_DIR="$E2E_TMP/runtime" XDG_CONFIG_DIRS="$E2E_TMP/config-system" \
-        XDG_CONFIG_HOME="$E2E_TMP/config-user" QT_QPA_PLATFORM="$(e2e_platform)" "${E2E_PROGRAM_ENV[@]}" \
+        XDG_CONFIG_HOME="$E2E_TMP/config-user" XDG_STATE_HOME="$E2E_TMP/state" QT_QPA_PLATFORM="$(e2e_platform)" "${E2E_PROGRAM_ENV[@]}" \
         "$@" "$E2E_PROGRAM" >>"$E2E_APP_LOG" 2>&1 &
     E2E_APP_PID=$!
 }

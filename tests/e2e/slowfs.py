@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """A folder seen through FUSE as a school's file server shows it: every call on it waits --delay-ms
 first, and while the file --hold names exists, every call waits until it is removed (a server that
-stopped answering, and came back). It reports no changes to watchers, as network file systems do not.
+stopped answering, and came back); while the file --fail names exists, every call fails with an I/O
+error (EIO). It reports no changes to watchers, as network file systems do not.
 
-Usage: slowfs.py SOURCE MOUNTPOINT [--delay-ms MS] [--hold FILE]
+Usage: slowfs.py SOURCE MOUNTPOINT [--delay-ms MS] [--hold FILE] [--fail FILE]
 Runs in the foreground until unmounted (umount -l MOUNTPOINT, or fusermount -u)."""
 
 import argparse
@@ -17,14 +18,17 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class SlowFolder(Operations):
-    def __init__(self, root, delay, hold):
+    def __init__(self, root, delay, hold, fail=None):
         self.root = root
         self.delay = delay
         self.hold = hold
+        self.fail = fail
 
     def __call__(self, op, path, *args):
         while op not in ("init", "destroy") and self.hold and os.path.exists(self.hold):
             time.sleep(0.05)
+        if op not in ("init", "destroy") and self.fail and os.path.exists(self.fail):
+            raise FuseOSError(errno.EIO)
         if self.delay:
             time.sleep(self.delay)
         return super().__call__(op, self.root + path, *args)
@@ -110,8 +114,9 @@ def main():
     parser.add_argument("mountpoint")
     parser.add_argument("--delay-ms", type=float, default=0)
     parser.add_argument("--hold")
+    parser.add_argument("--fail")
     args = parser.parse_args()
-    FUSE(SlowFolder(os.path.realpath(args.source), args.delay_ms / 1000, args.hold), args.mountpoint,
+    FUSE(SlowFolder(os.path.realpath(args.source), args.delay_ms / 1000, args.hold, args.fail), args.mountpoint,
          foreground=True, nothreads=False, allow_other=True, fsname="slowfs")
     return 0
 

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "outbox.h"
+
+#include "classfolder.h"
+#include "quizerror.h"
+#include "report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+// An entry is one line of JSON that says where the report goes and whose it is, then the report's bytes
+// as they are stored. Its name begins with the moment it was put, so that names sort oldest first.
+namespace {
+
+constexpr auto EntrySuffix = ".report"_L1;
+constexpr QStringView FormatKey = u"storyquiz-outbox";
+constexpr int Format = 1;
+
+QByteArray entryBytes(const TOutboxLetter& letter)
+{
+    const QJsonObject header{
+        {FormatKey.toString(), Format},
+        {u"id"_s, letter.id},
+        {u"to"_s, letter.classFolder},
+        {u"surname"_s, letter.surname},
+        {u"givenName"_s, letter.givenName},
+        {u"created"_s, letter.created.toUTC().toString(Qt::ISODateWithMs)},
+        {u"sentAs"_s, letter.sentAs},
+    };
+    return QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' + letter.report;
+}
+
+// The first bytes of a file, up to the largest report; empty when it cannot be read.
+QByteArray readReport(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(Report::MaxFileSize + 1) : QByteArray();
+}
+
+bool expired(const QDateTime& since, const QDateTime& now)
+{
+    return since.addDays(TOutbox::KeepDays) < now;
+}
+
+// Stores the letter in its class folder under a fresh name; `remember` is told each name before it is
+// written.
+TDelivery store(TOutboxLetter& letter, const std::function<void(const TOutboxLetter&)>& remember)
+{
+    const QDir folder(letter.classFolder);
+    // Written whole by a try that did not live to clear its entry.
+    if (!letter.sentAs.isEmpty() && readReport(folder.filePath(letter.sentAs)) == letter.report)
+        return {letter.id, TDelivery::Outcome::Delivered, letter.sentAs};
+    if (const QString problem = ClassFolder::outOfReach(letter.classFolder); !problem.isEmpty())
+        return {letter.id, TDelivery::Outcome::OutOfReach, problem};
+    try {
+        // Each name found taken is seen by the next offer; the bound only guards against a folder that
+        // says a name is taken and then does not list it.
+        QString file;
+        for (int tries = 0; tries < 100; ++tries) {
+            file = Report::fileName(
+                ClassFolder::offeredName(letter.classFolder, letter.surname, letter.givenName));
+            letter.sentAs = QFileInfo(file).fileName();
+            remember(letter);
+            if (Report::writeNew(file, letter.report))
+                return {letter.id, TDelivery::Outcome::Delivered, letter.sentAs};
+        }
+        throw TQuizError(u"Cannot create file "_s + file);
+    } catch (const TQuizError& error) {
+        // A folder that went while it was written to is the better reason.
+        const QString problem = ClassFolder::outOfReach(letter.classFolder);
+        if (!problem.isEmpty())
+            return {letter.id, TDelivery::Outcome::OutOfReach, problem};
+        return {letter.id, TDelivery::Outcome::Failed, error.message()};
+    }
+}
+
+} // namespace
+
+TOutbox::TOutbox(QString folder) : where(std::move(folder))
+{
+}
+
+QString TOutbox::defaultFolder()
+{
+    // A relative path is no base folder at all.
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + u"/.local/state"_s;
+    return state + u"/storyquiz/outbox"_s;
+}
+
+QString TOutbox::entryFor(const TOutboxLetter& letter) const
+{
+    return where + u'/' + letter.created.toUTC().toString(u"yyyyMMdd-HHmmsszzz"_s) + u'-' + letter.id +
+           EntrySuffix;
+}
+
+void TOutbox::put(const TOutboxLetter& letter) const
+{
+    const QString entry = entryFor(letter);
+    if (!QDir().mkpath(where))
+        throw TQuizError(u"Cannot create file "_s + entry);
+    Report::write(entry, entryBytes(letter));
+}
+
+QStringList TOutbox::waiting() const
+{
+    QStringList entries;
+    const QDir dir(where);
+    for (const QString& name : dir.entryList({u"*"_s + EntrySuffix}, QDir::Files, QDir::Name))
+        entries << dir.filePath(name);
+    return entries;
+}
+
+std::optional<TOutboxLetter> TOutbox::read(const QString& entry)
+{
+    QFile file(entry);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.read(Report::MaxFileSize * 4);
+    const qsizetype lineEnd = bytes.indexOf('\n');
+    const QJsonObject header = QJsonDocument::fromJson(bytes.first(std::max<qsizetype>(lineEnd, 0))).object();
+    if (lineEnd < 0 || header.value(FormatKey).toInt() != Format)
+        return std::nullopt;
+    TOutboxLetter letter{
+        header.value(u"id"_s).toString(),
+        header.value(u"to"_s).toString(),
+        header.value(u"surname"_s).toString(),
+        header.value(u"givenName"_s).toString(),
+        QDateTime::fromString(header.value(u"created"_s).toString(), Qt::ISODateWithMs),
+        bytes.sliced(lineEnd + 1),
+        header.value(u"sentAs"_s).toString(),
+    };
+    if (letter.id.isEmpty() || letter.classFolder.isEmpty() || !letter.created.isValid())
+        return std::nullopt;
+    return letter;
+}
+
+TDelivery TOutbox::deliver(const QString& entry, const QDateTime& now) const
+{
+    const QString name = QFileInfo(entry).fileName();
+    // Held until the entry is gone or left for later; one left by a program that has ended is taken over.
+    QLockFile lock(entry + u".lock"_s);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return {name, TDelivery::Outcome::Busy, {}};
+    std::optional<TOutboxLetter> letter = read(entry);
+    if (!letter) {
+        if (!QFileInfo::exists(entry)) // delivered by another try meanwhile
+            return {name, TDelivery::Outcome::Busy, {}};
+        if (expired(QFileInfo(entry).lastModified(), now) && QFile::remove(entry))
+            return {name, TDelivery::Outcome::Dropped, {}};
+        return {name, TDelivery::Outcome::Failed, u"Cannot read file "_s + entry};
+    }
+    if (expired(letter->created, now) && QFile::remove(entry))
+        return {letter->id, TDelivery::Outcome::Dropped, {}};
+    const TDelivery delivery = store(*letter, [&](const TOutboxLetter& onItsWay) {
+        // Not remembered, it is still stored; only a program ended before the entry goes would store
+        // it again.
+        try {
+            Report::write(entry, entryBytes(onItsWay));
+        } catch (const TQuizError&) {
+        }
+    });
+    if (delivery.outcome == TDelivery::Outcome::Delivered)
+        QFile::remove(entry);
+    return delivery;
+}
+
+TDelivery TOutbox::deliverUnkept(const TOutboxLetter& letter)
+{
+    TOutboxLetter copy = letter;
+    return store(copy, [](const TOutboxLetter&) {});
+}
