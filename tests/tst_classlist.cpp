@@ -178,7 +178,7 @@ private slots:
         QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + text.toUtf8() << QString();
         QTest::newRow("Windows-1251")
             << CodePage::encode(u"Шевченко Тарас\r\nДем'яненко Марія\r\n"_s, "WINDOWS-1251") << QString();
-        QTest::newRow("empty") << QByteArray() << u"У файлі немає жодного імені"_s;
+        QTest::newRow("empty") << QByteArray() << u"У файлі немає жодного імені."_s;
     }
     void readsAFile()
     {
