@@ -3,7 +3,6 @@
 
 #include "pupilname.h"
 #include "report.h"
-#include "reporttable.h"
 #include "smallfile.h"
 #include "texts.h"
 
@@ -144,7 +143,7 @@ bool holdsControls(const QString& text)
 
 QString TClassList::key(const QString& name)
 {
-    return TReportTable::folded(name);
+    return TPupilName::fold(name);
 }
 
 void TClassList::add(const QString& name)
