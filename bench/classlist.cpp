@@ -28,9 +28,9 @@ namespace {
 // Names of syllables: as long as real ones, many distinct, none the same.
 QStringList distinctNames(int count)
 {
-    static constexpr const char16_t* Syllables[]{u"ко", u"ва", u"лен", u"шев", u"чен", u"бой", u"ри",
-                                                  u"на", u"мар", u"тин", u"гна", u"тюк", u"ли", u"сен",
-                                                  u"ол", u"ег", u"ір", u"ан", u"дрій", u"ус"};
+    static constexpr const char16_t* Syllables[]{u"ко", u"ва",  u"лен", u"шев", u"чен",  u"бой", u"ри",
+                                                 u"на", u"мар", u"тин", u"гна", u"тюк",  u"ли",  u"сен",
+                                                 u"ол", u"ег",  u"ір",  u"ан",  u"дрій", u"ус"};
     QRandomGenerator random(2026);
     const auto word = [&](int syllables) {
         QString w;
@@ -74,9 +74,7 @@ qint64 untilMatched(TMissingPupils& missing, const std::function<void()>& change
     QElapsedTimer sinceTick;
     qint64 longest = 0;
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.restart());
-    });
+    QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
     ticks.start(1);
     sinceTick.start();
     change();

@@ -24,6 +24,7 @@ struct TFuzzTarget {
     QString (*check)(QByteArrayView bytes);
 };
 
+// clang-format off: a target a line
 inline constexpr TFuzzTarget FuzzTargets[]{
     {"report", checkReportReading},
     {"csv", checkCsvExport},
@@ -32,3 +33,4 @@ inline constexpr TFuzzTarget FuzzTargets[]{
     {"names", checkNameFolding},
     {"rtf", checkRtfText},
 };
+// clang-format on

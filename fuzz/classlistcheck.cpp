@@ -32,7 +32,8 @@ int plainEdits(QStringView a, QStringView b)
         d[0][j] = int(j);
     for (qsizetype i = 1; i <= a.size(); ++i)
         for (qsizetype j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            d[i][j] = std::min(
+                {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
@@ -79,7 +80,8 @@ QString checkClassList(QByteArrayView bytes)
     for (const QString& name : list.pupils()) {
         if (name.isEmpty() || name.size() > TClassList::MaxNameLength)
             return u"a name of %1 letters"_s.arg(name.size());
-        if (std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        if (std::any_of(name.cbegin(), name.cend(),
+                        [](QChar c) { return c.category() == QChar::Other_Control; }))
             return u"a control character in %1"_s.arg(name);
         if (keys.contains(TClassList::key(name)))
             return u"%1 twice"_s.arg(name);

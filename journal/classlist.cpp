@@ -79,8 +79,8 @@ std::optional<int> closeness(const QString& reportKey, const QString& reportSwap
                              Edits& edits)
 {
     const int most = allowedEdits(listedKey.size());
-    const int off = std::min(edits.between(reportKey, listedKey, most),
-                             edits.between(reportSwapped, listedKey, most));
+    const int off =
+        std::min(edits.between(reportKey, listedKey, most), edits.between(reportSwapped, listedKey, most));
     if (off <= most)
         return off;
     return std::nullopt;
@@ -101,9 +101,10 @@ QString tooManyLines(qsizetype lines)
 
 QString tooLongName(qsizetype line, qsizetype letters)
 {
-    return u"Рядок %1 списку класу задовгий для імені: %2 %3; журнал бере до %4."_s.arg(line).arg(letters).arg(
-        Texts::plural(int(std::min<qsizetype>(letters, INT_MAX)), u"знак"_s, u"знаки"_s, u"знаків"_s),
-        QString::number(TClassList::MaxNameLength));
+    return u"Рядок %1 списку класу задовгий для імені: %2 %3; журнал бере до %4."_s.arg(line)
+        .arg(letters)
+        .arg(Texts::plural(int(std::min<qsizetype>(letters, INT_MAX)), u"знак"_s, u"знаки"_s, u"знаків"_s),
+             QString::number(TClassList::MaxNameLength));
 }
 
 QString tooLargeFile()
@@ -121,7 +122,9 @@ std::optional<QString> knownKind(QByteArrayView bytes)
         {"%PDF-", u"документ PDF"},
         {"PK\x03\x04", u"архів ZIP, як документ Word, Excel чи LibreOffice"},
         {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", u"документ Word чи Excel старого формату"},
-        {"\x7F" "ELF", u"програма"},
+        {"\x7F"
+         "ELF",
+         u"програма"},
         {"MZ\x90\x00", u"програма Windows"},
     };
     for (const auto& [start, kind] : Kinds)
@@ -200,7 +203,8 @@ TClassList TClassList::fromBytes(QByteArrayView bytes, QString& error)
                 u"Збережіть список класу як текст: рядок на учня."_s;
         return {};
     }
-    if (!text.trimmed().isEmpty() && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })) {
+    if (!text.trimmed().isEmpty() &&
+        std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); })) {
         error = u"У файлі немає жодної літери."_s;
         return {};
     }
@@ -229,7 +233,8 @@ TClassList TClassList::load(QSettings& settings, const QString& folder)
     // A list no journal would keep now (an older one kept any paste) is let go, so that it is not read
     // again at every start.
     if (stored.size() > MaxPupils || pairs.size() > 2 * MaxPupils ||
-        std::any_of(stored.cbegin(), stored.cend(), [](const QString& name) { return name.size() > MaxNameLength; })) {
+        std::any_of(stored.cbegin(), stored.cend(),
+                    [](const QString& name) { return name.size() > MaxNameLength; })) {
         settings.remove(settingsKey(folder));
         return {};
     }

@@ -26,7 +26,7 @@ public:
     };
 
     static constexpr int MaxPupils = 1000;
-    static constexpr int MaxNameLength = 200;        // letters of one name
+    static constexpr int MaxNameLength = 200;         // letters of one name
     static constexpr qint64 MaxFileSize = 256 * 1024; // bytes of a list's file
 
     // One name a line; blank lines, numbering ("1.", "2)") and repeats are left out. Empty, with `error`
@@ -65,7 +65,7 @@ private:
     void add(const QString& name);
 
     QStringList names;
-    QStringList keys;                  // key() of each name, in the same order
-    QHash<QString, qsizetype> byKey;   // key → its place in names
-    QHash<QString, QString> taken;     // key of a report's name → listed name
+    QStringList keys;                // key() of each name, in the same order
+    QHash<QString, qsizetype> byKey; // key → its place in names
+    QHash<QString, QString> taken;   // key of a report's name → listed name
 };

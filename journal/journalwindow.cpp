@@ -652,8 +652,7 @@ void TJournalWindow::importClassList()
     const TClassList list = TClassList::read(name, error);
     if (list.isEmpty())
         return void(QMessageBox::warning(
-            this, title(),
-            u"Список класу з %1 не взято.\n%2"_s.arg(QDir::toNativeSeparators(name), error)));
+            this, title(), u"Список класу з %1 не взято.\n%2"_s.arg(QDir::toNativeSeparators(name), error)));
     setClassList(withTakenNames(list, missing->classList()));
 }
 

@@ -75,8 +75,8 @@ void TMissingPupils::updateLater()
 
 void TMissingPupils::matchAside(const QStringList& keys)
 {
-    aside.setFuture(QtConcurrent::run(
-        [classList = list, keys, listed = generation](QPromise<MatchedAside>& promise) {
+    aside.setFuture(
+        QtConcurrent::run([classList = list, keys, listed = generation](QPromise<MatchedAside>& promise) {
             MatchedAside done{listed, {}};
             done.found.reserve(keys.size());
             for (const QString& key : keys) {
@@ -130,7 +130,8 @@ void TMissingPupils::update()
     QList<Offer> nowOffered;
     QSet<QString> offeredNames;
     for (const Offer& offer : candidates)
-        if (missingSet.contains(offer.pupil) && !offeredNames.contains(offer.reportName + u'\n' + offer.pupil)) {
+        if (missingSet.contains(offer.pupil) &&
+            !offeredNames.contains(offer.reportName + u'\n' + offer.pupil)) {
             offeredNames.insert(offer.reportName + u'\n' + offer.pupil);
             nowOffered << offer;
         }

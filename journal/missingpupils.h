@@ -69,7 +69,7 @@ private:
     TClassList list;
     QStringList missing;
     QList<Offer> offered;
-    Matches matches; // folded report name → its listed pupil, for the list as it is
+    Matches matches;        // folded report name → its listed pupil, for the list as it is
     quint64 generation = 0; // of the list, counted up at each change
     QFutureWatcher<MatchedAside> aside;
     bool due = false;

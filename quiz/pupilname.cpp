@@ -144,8 +144,9 @@ private:
             return text;
         std::array<char16_t, 32> out{}; // a letter's skeleton is a few letters and marks at most
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = uspoof_getSkeleton(checker.get(), 0, reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()),
-                                                  out.data(), int32_t(out.size()), &status);
+        const int32_t length =
+            uspoof_getSkeleton(checker.get(), 0, reinterpret_cast<const char16_t*>(text.utf16()),
+                               int32_t(text.size()), out.data(), int32_t(out.size()), &status);
         return U_SUCCESS(status) ? QString::fromUtf16(out.data(), length) : text;
     }
 

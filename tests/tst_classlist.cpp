@@ -167,7 +167,8 @@ private slots:
         QTest::newRow("offered") << u"Шевчинко Тарас"_s << Match::Offered << u"Шевченко Тарас"_s;
         QTest::newRow("taken for a pupil") << u"Тарасик"_s << Match::Matched << u"Шевченко Тарас"_s;
         QTest::newRow("not listed") << u"Петренко Іван"_s << Match::None << QString();
-        QTest::newRow("a Latin i in a listed name") << u"коваль iванна"_s << Match::Matched << u"Коваль Іванна"_s;
+        QTest::newRow("a Latin i in a listed name")
+            << u"коваль iванна"_s << Match::Matched << u"Коваль Іванна"_s;
         QTest::newRow("a Greek omicron in a listed name")
             << u"Кοваль Іван"_s << Match::Matched << u"Коваль Іван"_s;
     }
@@ -221,11 +222,14 @@ private slots:
             << CodePage::encode(u"Шевченко Тарас\r\nДем'яненко Марія\r\n"_s, "WINDOWS-1251") << QString();
         QTest::newRow("RTF from a word processor") << rtfOf(text) << QString();
         QTest::newRow("empty") << QByteArray() << u"У файлі немає жодного імені."_s;
-        QTest::newRow("UTF-16 without a byte-order mark")
-            << utf16(text, false) << u"керівні знаки"_s;
+        QTest::newRow("UTF-16 without a byte-order mark") << utf16(text, false) << u"керівні знаки"_s;
         QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + text.toUtf8()
                              << u"не текст, а зображення PNG"_s;
-        QTest::newRow("ELF") << QByteArray("\x7F" "ELF\x02\x01\x01", 7) + text.toUtf8() << u"не текст, а програма"_s;
+        QTest::newRow("ELF") << QByteArray("\x7F"
+                                           "ELF\x02\x01\x01",
+                                           7) +
+                                    text.toUtf8()
+                             << u"не текст, а програма"_s;
         QTest::newRow("control bytes") << "Шевченко Тарас\x01\x02\r\n"_ba << u"керівні знаки"_s;
         QTest::newRow("no letters") << "1\t2\t3\r\n4\t5\r\n"_ba << u"немає жодної літери"_s;
         QTest::newRow("larger than a list") << QByteArray(TClassList::MaxFileSize + 1, 'a')
@@ -264,10 +268,12 @@ private slots:
         QTest::addColumn<int>("nameLength");
         QTest::addColumn<QString>("error");
         QTest::newRow("1000 names") << 1000 << 20 << QString();
-        QTest::newRow("1001 names") << 1001 << 20 << u"Список класу задовгий: 1001 рядок; журнал бере до 1000."_s;
-        QTest::newRow("1003 names") << 1003 << 20 << u"Список класу задовгий: 1003 рядки; журнал бере до 1000."_s;
-        QTest::newRow("a pasted book") << 100000 << 20
-                                       << u"Список класу задовгий: 100000 рядків; журнал бере до 1000."_s;
+        QTest::newRow("1001 names") << 1001 << 20
+                                    << u"Список класу задовгий: 1001 рядок; журнал бере до 1000."_s;
+        QTest::newRow("1003 names") << 1003 << 20
+                                    << u"Список класу задовгий: 1003 рядки; журнал бере до 1000."_s;
+        QTest::newRow("a pasted book")
+            << 100000 << 20 << u"Список класу задовгий: 100000 рядків; журнал бере до 1000."_s;
         QTest::newRow("a name of 200 letters") << 3 << 200 << QString();
         QTest::newRow("a name of 201 letters")
             << 3 << 201 << u"Рядок 1 списку класу задовгий для імені: 201 знак; журнал бере до 200."_s;
@@ -289,7 +295,8 @@ private slots:
         QCOMPARE(problem, error);
         QCOMPARE(list.size(), error.isEmpty() ? lines : 0);
         QString read;
-        QVERIFY(TClassList::fromBytes(text.toUtf8().left(TClassList::MaxFileSize), read).size() <= TClassList::MaxPupils);
+        QVERIFY(TClassList::fromBytes(text.toUtf8().left(TClassList::MaxFileSize), read).size() <=
+                TClassList::MaxPupils);
     }
 
     // Each folder has a list of its own, with the names taken for its pupils; a folder's path may hold

@@ -65,17 +65,21 @@ private slots:
             << u"Петренкο Іван"_s << u"Петренкο Іван"_s << u"петренко іван"_s
             << u"грецькі літери серед кириличних (κ, ο)"_s.replace(u"κ, "_s, QString());
         QTest::newRow("a Cyrillic Dze in a Latin word")
-            << u"Ѕmith John"_s << u"Ѕmith John"_s << u"smith john"_s << u"кириличні літери серед латинських (Ѕ)"_s;
+            << u"Ѕmith John"_s << u"Ѕmith John"_s << u"smith john"_s
+            << u"кириличні літери серед латинських (Ѕ)"_s;
         QTest::newRow("Greek Rho and omicron in a Latin word")
             << u"Ρetrenkο Ivan"_s << u"Ρetrenkο Ivan"_s << u"petrenko ivan"_s
             << u"грецькі літери серед латинських (Ρ, ο)"_s;
-        QTest::newRow("an apostrophe inside a mixed word") << u"Pе'ko"_s << u"Pе'ko"_s << u"peko"_s
-                                                          << u"кириличні літери серед латинських (е)"_s;
+        QTest::newRow("an apostrophe inside a mixed word")
+            << u"Pе'ko"_s << u"Pе'ko"_s << u"peko"_s << u"кириличні літери серед латинських (е)"_s;
         QTest::newRow("a word no one script can write")
-            << u"Петрenko"_s << u"Петрenko"_s << u"петрenko"_s << u"літери різних абеток в одному слові (Петрenko)"_s;
+            << u"Петрenko"_s << u"Петрenko"_s << u"петрenko"_s
+            << u"літери різних абеток в одному слові (Петрenko)"_s;
         QTest::newRow("all Greek stays Greek")
-            << u"Παπαδόπουλος Νίκος"_s << u"Παπαδόπουλος Νίκος"_s << u"παπαδόπουλοσ νίκοσ"_s << QString(); // case folding ends a final sigma too
-        QTest::newRow("all Latin look-alikes stay Latin") << u"Tapac"_s << u"Tapac"_s << u"tapac"_s << QString();
+            << u"Παπαδόπουλος Νίκος"_s << u"Παπαδόπουλος Νίκος"_s << u"παπαδόπουλοσ νίκοσ"_s
+            << QString(); // case folding ends a final sigma too
+        QTest::newRow("all Latin look-alikes stay Latin")
+            << u"Tapac"_s << u"Tapac"_s << u"tapac"_s << QString();
         QTest::newRow("dashes alike") << u"Квітка\u2013Основ’яненко"_s << u"Квітка\u2013Основ’яненко"_s
                                       << u"квітка-основяненко"_s << QString();
     }
@@ -102,8 +106,8 @@ private slots:
             u"Петренко Іван"_s,  u"Петренкο Іван"_s, // Greek κ, ο
             u"Smith John"_s,     u"Ѕmith John"_s,    // Cyrillic Ѕ
             u"Petrenko Ivan"_s,  u"Ρetrenkο Ivan"_s, // Greek Ρ, ο
-            u"Коваль Оля"_s,     u"Бойко Яна"_s,       u"Бойко Ян"_s,      u"Шевченко Тарас"_s,
-            u"Мельник Ірина"_s,  u"Гнатюк Ганна"_s,    u"Лисенко Марко"_s, u"Ткаченко Ніна"_s,
+            u"Коваль Оля"_s,     u"Бойко Яна"_s,     u"Бойко Ян"_s,      u"Шевченко Тарас"_s,
+            u"Мельник Ірина"_s,  u"Гнатюк Ганна"_s,  u"Лисенко Марко"_s, u"Ткаченко Ніна"_s,
             u"Tapac Шевченко"_s, u"Бондар Олег"_s, // a Latin word stays Latin
         };
         QSet<QString> pupils;
