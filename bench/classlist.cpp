@@ -5,7 +5,10 @@
 //
 // Usage: bench_classlist [REPORTS] [LISTED]   (10000 reports of distinct names and 1000 listed pupils
 // unless given: most of them hand in, some under a name a letter off, some not at all)
-// Prints "reports=N listed=M full_ms=T stall_ms=S one_ms=MEDIAN".
+// Prints "reports=N listed=M full_ms=T stall_ms=S window_cpu_ms=C one_ms=MEDIAN": the stall is the
+// longest the event loop waited, which a busy machine's scheduler lengthens too; the window's thread's
+// own processor time over the whole match (its event loop ticking every millisecond included) is what
+// the matching left on it.
 
 #include "classlist.h"
 #include "missingpupils.h"
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTimer>
@@ -20,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -66,20 +71,26 @@ TFolderFile reportOf(const QString& pupil, int n)
     return f;
 }
 
+qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
+
 // Runs the event loop until the missing pupils are matched; the longest wait of the loop meanwhile.
 qint64 untilMatched(TMissingPupils& missing, const std::function<void()>& change)
 {
-    bool done = false;
-    const auto connection = QObject::connect(&missing, &TMissingPupils::matched, [&] { done = true; });
+    QEventLoop loop;
+    const auto connection = QObject::connect(&missing, &TMissingPupils::matched, &loop, &QEventLoop::quit);
     QElapsedTimer sinceTick;
     qint64 longest = 0;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] { longest = std::max(longest, sinceTick.restart()); });
     ticks.start(1);
     sinceTick.start();
-    change();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QTimer::singleShot(0, &loop, change);
+    loop.exec();
     longest = std::max(longest, sinceTick.elapsed());
     QObject::disconnect(connection);
     return longest;
@@ -116,7 +127,9 @@ int main(int argc, char** argv)
 
     QElapsedTimer full;
     full.start();
+    const qint64 cpuBefore = threadCpuMs();
     const qint64 stall = untilMatched(missing, [&] { missing.setClassList(list); });
+    const qint64 windowCpu = threadCpuMs() - cpuBefore;
     const qint64 fullMs = full.elapsed();
 
     QList<qint64> one;
@@ -129,8 +142,9 @@ int main(int argc, char** argv)
         one << timer.elapsed();
     }
     std::sort(one.begin(), one.end());
-    std::printf("reports=%d listed=%d full_ms=%lld stall_ms=%lld one_ms=%lld handed_in=%d offers=%lld\n",
-                count, int(list.size()), fullMs, stall, one[one.size() / 2], missing.handedIn(),
-                qlonglong(missing.offers().size()));
+    std::printf(
+        "reports=%d listed=%d full_ms=%lld stall_ms=%lld window_cpu_ms=%lld one_ms=%lld handed_in=%d offers=%lld\n",
+        count, int(list.size()), fullMs, stall, windowCpu, one[one.size() / 2], missing.handedIn(),
+        qlonglong(missing.offers().size()));
     return 0;
 }
