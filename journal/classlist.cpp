@@ -232,9 +232,9 @@ TClassList TClassList::load(QSettings& settings, const QString& folder)
     settings.endGroup();
     // A list no journal would keep now (an older one kept any paste) is let go, so that it is not read
     // again at every start.
-    if (stored.size() > MaxPupils || pairs.size() > 2 * MaxPupils ||
-        std::any_of(stored.cbegin(), stored.cend(),
-                    [](const QString& name) { return name.size() > MaxNameLength; })) {
+    if (stored.size() > MaxPupils || std::any_of(stored.cbegin(), stored.cend(), [](const QString& name) {
+            return name.size() > MaxNameLength;
+        })) {
         settings.remove(settingsKey(folder));
         return {};
     }
@@ -289,8 +289,10 @@ TClassList::Found TClassList::findKey(const QString& reportKey) const
 
 void TClassList::accept(const QString& reportName, const QString& pupil)
 {
+    // Names are taken one click at a time, a few for a pupil: two for each listed pupil are plenty, and
+    // keep the settings bounded.
     const QString k = key(reportName);
-    if (!k.isEmpty() && !byKey.contains(k))
+    if (!k.isEmpty() && !byKey.contains(k) && (taken.size() < 2 * MaxPupils || taken.contains(k)))
         taken.insert(k, pupil);
 }
 

@@ -50,7 +50,8 @@ public:
     Found find(const QString& reportName) const;
     // The same for a name already folded (key()).
     Found findKey(const QString& reportKey) const;
-    // The teacher took a report's name for a listed pupil: from now on it is that pupil.
+    // The teacher took a report's name for a listed pupil: from now on it is that pupil (up to
+    // 2 × MaxPupils names taken).
     void accept(const QString& reportName, const QString& pupil);
     // The folded names of reports taken for a listed pupil, and the pupil.
     const QHash<QString, QString>& aliases() const { return taken; }
