@@ -632,7 +632,10 @@ static TClassList withTakenNames(TClassList list, const TClassList& before)
 
 void TJournalWindow::pasteClassList()
 {
-    const TClassList list = TClassList::fromText(QGuiApplication::clipboard()->text());
+    QString error;
+    const TClassList list = TClassList::fromText(QGuiApplication::clipboard()->text(), &error);
+    if (!error.isEmpty())
+        return void(QMessageBox::warning(this, title(), error));
     if (list.isEmpty())
         return void(QMessageBox::warning(
             this, title(), u"У буфері обміну немає імен. Скопіюйте список класу: рядок на учня."_s));
@@ -649,8 +652,7 @@ void TJournalWindow::importClassList()
     const TClassList list = TClassList::read(name, error);
     if (list.isEmpty())
         return void(QMessageBox::warning(
-            this, title(),
-            u"Не вдалося прочитати список класу з %1: %2."_s.arg(QDir::toNativeSeparators(name), error)));
+            this, title(), u"Список класу з %1 не взято.\n%2"_s.arg(QDir::toNativeSeparators(name), error)));
     setClassList(withTakenNames(list, missing->classList()));
 }
 

@@ -6,11 +6,41 @@
 #include <QFont>
 #include <QSet>
 #include <QTimer>
+#include <QtConcurrent>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Names matched on the window's thread as they come: a new report's against any list, or a folder's
+// against a short list. Pairs of a name and a listed pupil, some milliseconds' work.
+constexpr qsizetype MostAtOnce = 50'000;
+
+} // namespace
+
 TMissingPupils::TMissingPupils(QObject* parent) : QAbstractTableModel(parent)
 {
+    connect(&aside, &QFutureWatcherBase::finished, this, [this] {
+        // A signal of a job cancelled may come after the next has started: only a result is taken.
+        if (!aside.isFinished() || aside.isCanceled() || aside.future().resultCount() == 0)
+            return;
+        const MatchedAside done = aside.result();
+        if (done.list != generation)
+            return;
+        matches.insert(done.found);
+        update();
+    });
+}
+
+TMissingPupils::~TMissingPupils()
+{
+    stopMatching();
+}
+
+void TMissingPupils::stopMatching()
+{
+    aside.cancel();
+    aside.waitForFinished();
 }
 
 void TMissingPupils::setReports(QAbstractItemModel* rows)
@@ -28,7 +58,10 @@ void TMissingPupils::setReports(QAbstractItemModel* rows)
 
 void TMissingPupils::setClassList(const TClassList& classList)
 {
+    stopMatching();
     list = classList;
+    ++generation;
+    matches.clear();
     update();
 }
 
@@ -40,29 +73,67 @@ void TMissingPupils::updateLater()
     QTimer::singleShot(0, this, &TMissingPupils::update);
 }
 
+void TMissingPupils::matchAside(const QStringList& keys)
+{
+    aside.setFuture(
+        QtConcurrent::run([classList = list, keys, listed = generation](QPromise<MatchedAside>& promise) {
+            MatchedAside done{listed, {}};
+            done.found.reserve(keys.size());
+            for (const QString& key : keys) {
+                if (promise.isCanceled())
+                    return;
+                done.found.insert(key, classList.findKey(key));
+            }
+            promise.addResult(std::move(done));
+        }));
+}
+
 void TMissingPupils::update()
 {
     due = false;
-    QSet<QString> handed;
+    const int rows = reports ? reports->rowCount() : 0;
+    QStringList keys;
+    keys.reserve(rows);
     QStringList unmatched;
-    for (int row = 0; reports && row < reports->rowCount(); ++row) {
-        const QString name = reports->index(row, TReportTable::Pupil).data().toString();
-        const TClassList::Found found = list.find(name);
+    QSet<QString> seen;
+    for (int row = 0; row < rows; ++row) {
+        keys << reports->index(row, TReportTable::Pupil).data(TReportTable::FilterRole).toString();
+        if (!matches.contains(keys.constLast()) && !seen.contains(keys.constLast())) {
+            seen.insert(keys.constLast());
+            unmatched << keys.constLast();
+        }
+    }
+    if (!unmatched.isEmpty() && !list.isEmpty()) {
+        if (unmatched.size() * list.size() > MostAtOnce) {
+            if (!aside.isRunning())
+                matchAside(unmatched);
+            return; // the rows follow when the names are matched
+        }
+        for (const QString& key : unmatched)
+            matches.insert(key, list.findKey(key));
+    }
+
+    QSet<QString> handed;
+    QList<Offer> candidates;
+    for (int row = 0; row < rows && !list.isEmpty(); ++row) {
+        const TClassList::Found found = matches.value(keys[row]);
         if (found.match == TClassList::Match::Matched)
             handed.insert(found.pupil);
         else if (found.match == TClassList::Match::Offered)
-            unmatched << name;
+            candidates << Offer{reports->index(row, TReportTable::Pupil).data().toString(), found.pupil};
     }
     QStringList nowMissing;
     for (const QString& pupil : list.pupils())
         if (!handed.contains(pupil))
             nowMissing << pupil;
+    const QSet<QString> missingSet(nowMissing.cbegin(), nowMissing.cend());
     QList<Offer> nowOffered;
-    for (const QString& name : unmatched)
-        if (const QString pupil = list.find(name).pupil; nowMissing.contains(pupil)) {
-            const Offer offer{name, pupil};
-            if (!nowOffered.contains(offer))
-                nowOffered << offer;
+    QSet<QString> offeredNames;
+    for (const Offer& offer : candidates)
+        if (missingSet.contains(offer.pupil) &&
+            !offeredNames.contains(offer.reportName + u'\n' + offer.pupil)) {
+            offeredNames.insert(offer.reportName + u'\n' + offer.pupil);
+            nowOffered << offer;
         }
     if (nowMissing != missing) {
         // Taken out and put in as rows, not reset: a view beside the reports keeps its place.
@@ -83,6 +154,7 @@ void TMissingPupils::update()
         if (!missing.isEmpty())
             emit dataChanged(index(0, 0), index(int(missing.size()) - 1, TReportTable::ColumnCount - 1));
     }
+    emit matched();
 }
 
 int TMissingPupils::rowCount(const QModelIndex& parent) const

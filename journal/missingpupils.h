@@ -4,12 +4,16 @@
 #include "classlist.h"
 
 #include <QAbstractTableModel>
+#include <QFutureWatcher>
+#include <QHash>
 #include <QPointer>
 
 // The pupils of the class list with no report among the rows of a model (TReportTable's, or a view on it
 // such as the days shown): one row "не здано" each, with TReportTable's columns and roles, to stand among
 // the reports (QConcatenateTablesProxyModel) so that they are sorted, found and read as rows. Counted
-// anew by update(), which a change of the rows asks for once the event loop comes round.
+// anew by update(), which a change of the rows asks for once the event loop comes round. Each report's
+// name is matched against the list once, and kept until the list changes; many names new at once (a
+// long list on a large folder) are matched on a worker thread, and the rows follow when it is done.
 class TMissingPupils : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,6 +29,7 @@ public:
     };
 
     explicit TMissingPupils(QObject* parent = nullptr);
+    ~TMissingPupils() override;
 
     void setReports(QAbstractItemModel* reports);
     const TClassList& classList() const { return list; }
@@ -36,6 +41,8 @@ public:
     const QList<Offer>& offers() const { return offered; }
 
     void update();
+    // Whether names are being matched on the worker thread; the rows follow when they are.
+    bool matching() const { return aside.isRunning(); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,13 +51,26 @@ public:
 
 signals:
     void offersChanged();
+    void matched(); // the rows and counts are up to date with the reports
 
 private:
+    using Matches = QHash<QString, TClassList::Found>;
+    struct MatchedAside {
+        quint64 list; // the generation of the list they were matched against
+        Matches found;
+    };
+
     void updateLater();
+    // Matches the names on the worker thread, with copies of the list and names.
+    void matchAside(const QStringList& keys);
+    void stopMatching();
 
     QPointer<QAbstractItemModel> reports;
     TClassList list;
     QStringList missing;
     QList<Offer> offered;
+    Matches matches;        // folded report name → its listed pupil, for the list as it is
+    quint64 generation = 0; // of the list, counted up at each change
+    QFutureWatcher<MatchedAside> aside;
     bool due = false;
 };

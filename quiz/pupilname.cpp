@@ -1,11 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pupilname.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <unicode/uspoof.h>
+
 #include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -14,15 +22,6 @@ namespace {
 
 constexpr char32_t RightToLeftOverride = 0x202E;
 constexpr char32_t PopDirectionalFormatting = 0x202C;
-
-// Letters of the two scripts that look the same in common fonts; only those that can stand in
-// Ukrainian or English names.
-constexpr std::pair<char16_t, char16_t> LookAlikes[]{
-    {u'a', u'а'}, {u'c', u'с'}, {u'e', u'е'}, {u'i', u'і'}, {u'o', u'о'}, {u'p', u'р'},
-    {u'x', u'х'}, {u'y', u'у'}, {u'ï', u'ї'}, {u'A', u'А'}, {u'B', u'В'}, {u'C', u'С'},
-    {u'E', u'Е'}, {u'H', u'Н'}, {u'I', u'І'}, {u'Ï', u'Ї'}, {u'K', u'К'}, {u'M', u'М'},
-    {u'O', u'О'}, {u'P', u'Р'}, {u'T', u'Т'}, {u'X', u'Х'},
-};
 
 // Shows nothing, or nothing of its own: format characters (U+200B, U+00AD, bidi controls …), controls
 // other than spaces, and the letters and marks that fonts draw blank.
@@ -94,76 +93,219 @@ Cleaned cleaned(const QString& written)
     return c;
 }
 
-struct LookAlikesFound {
-    QString latin;    // Latin letters read as Cyrillic
-    QString cyrillic; // and the other way
+// ICU's confusables data (Unicode's UTS #39): what a letter looks like, its skeleton, and for each
+// skeleton the letter of Cyrillic, Latin and Greek, the scripts of pupils' names, that looks so. Built on
+// first use, from any thread, and only read after.
+class Confusables
+{
+public:
+    static const Confusables& data()
+    {
+        static const Confusables built;
+        return built;
+    }
+
+    // The letter of `script` that looks like `letter`, if there is one.
+    std::optional<char32_t> inScript(char32_t letter, QChar::Script script) const
+    {
+        const auto table = byScript.find(script);
+        if (table == byScript.end())
+            return std::nullopt;
+        const auto found = table->second.constFind(skeleton(letter));
+        return found == table->second.cend() ? std::nullopt : std::optional(*found);
+    }
+
+    // Cyrillic first: a pupil's name at a Ukrainian school is most often written in it.
+    static constexpr std::array Targets{QChar::Script_Cyrillic, QChar::Script_Latin, QChar::Script_Greek};
+
+private:
+    Confusables() : checker(nullptr, uspoof_close)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        checker.reset(uspoof_open(&status));
+        if (U_FAILURE(status))
+            checker.reset();
+        for (const QChar::Script script : Targets)
+            byScript[script];
+        for (char32_t c = 0; c <= 0x1FFFF; ++c) {
+            const auto table = byScript.find(QChar::script(c));
+            if (table == byScript.end() || !QChar::isLetter(c))
+                continue;
+            const QString looks = skeleton(c);
+            if (!table->second.contains(looks))
+                table->second.insert(looks, c); // the lowest code point: the common letter
+        }
+    }
+
+    QString skeleton(char32_t letter) const
+    {
+        const QString text = QString::fromUcs4(&letter, 1);
+        if (!checker)
+            return text;
+        std::array<char16_t, 32> out{}; // a letter's skeleton is a few letters and marks at most
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length =
+            uspoof_getSkeleton(checker.get(), 0, reinterpret_cast<const char16_t*>(text.utf16()),
+                               int32_t(text.size()), out.data(), int32_t(out.size()), &status);
+        return U_SUCCESS(status) ? QString::fromUtf16(out.data(), length) : text;
+    }
+
+    std::unique_ptr<USpoofChecker, void (*)(USpoofChecker*)> checker;
+    std::map<QChar::Script, QHash<QString, char32_t>> byScript;
 };
 
-// Whether the letter of one script has a look-alike in the other.
-bool hasLookAlike(QChar c, bool latin)
+// The script a letter is written in; none for digits, marks and signs, which every script shares.
+std::optional<QChar::Script> scriptOf(char32_t c)
 {
-    return std::any_of(std::begin(LookAlikes), std::end(LookAlikes),
-                       [&](const auto& pair) { return c == QChar(latin ? pair.first : pair.second); });
+    const QChar::Script script = QChar::script(c);
+    if (!QChar::isLetter(c) || script == QChar::Script_Common || script == QChar::Script_Inherited ||
+        script == QChar::Script_Unknown)
+        return std::nullopt;
+    return script;
 }
 
-// In each word (a run of letters and marks) that holds letters of both scripts, the look-alikes become
-// the letters of the script the whole word can then be written in: Cyrillic where it can, Latin where
-// only that can, else the script of most of its letters.
+bool inWord(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c);
+}
+
+struct LookAlike {
+    char32_t written;
+    QChar::Script script; // written in
+    QChar::Script readAs;
+};
+
+struct LookAlikesFound {
+    QList<LookAlike> letters; // each once, in the order met
+    QStringList mixedWords;   // of letters of several scripts that no one script can write
+};
+
+// A word of letters of several scripts, written wholly in the first of Cyrillic, Latin and Greek it can
+// be: each letter of another script becomes the letter of that script that looks the same. Nothing when
+// no one script can write it.
+std::optional<std::u32string> inOneScript(const std::u32string& word, QList<LookAlike>* found)
+{
+    const Confusables& confusables = Confusables::data();
+    for (const QChar::Script target : Confusables::Targets) {
+        std::u32string written = word;
+        QList<LookAlike> replaced;
+        bool whole = true;
+        for (char32_t& c : written) {
+            const auto script = scriptOf(c);
+            if (!script || *script == target)
+                continue;
+            const auto lookAlike = confusables.inScript(c, target);
+            if (!lookAlike) {
+                whole = false;
+                break;
+            }
+            replaced << LookAlike{c, *script, target};
+            c = *lookAlike;
+        }
+        if (!whole)
+            continue;
+        if (found)
+            for (const LookAlike& letter : replaced)
+                if (std::none_of(found->cbegin(), found->cend(),
+                                 [&](const LookAlike& l) { return l.written == letter.written; }))
+                    *found << letter;
+        return written;
+    }
+    return std::nullopt;
+}
+
+// Each word that holds letters of several scripts is written in one, where it can be (inOneScript); a
+// word written in one script, as most are, is kept as it is.
 QString foldedLookAlikes(const QString& text, LookAlikesFound* found)
 {
-    QString out = text;
-    qsizetype i = 0;
-    while (i < out.size()) {
-        if (!out[i].isLetterOrNumber() && !out[i].isMark()) {
-            ++i;
+    const std::u32string all = text.toStdU32String();
+    std::u32string out;
+    out.reserve(all.size());
+    for (size_t i = 0; i < all.size();) {
+        if (!inWord(all[i])) {
+            out += all[i++];
             continue;
         }
-        qsizetype end = i;
-        int cyrillic = 0, latin = 0, cyrillicAlone = 0, latinAlone = 0;
-        while (end < out.size() && (out[end].isLetterOrNumber() || out[end].isMark())) {
-            const QChar c = out[end];
-            if (c.script() == QChar::Script_Cyrillic) {
-                ++cyrillic;
-                cyrillicAlone += !hasLookAlike(c, false);
-            } else if (c.script() == QChar::Script_Latin) {
-                ++latin;
-                latinAlone += !hasLookAlike(c, true);
+        size_t end = i;
+        std::optional<QChar::Script> first;
+        bool mixed = false;
+        for (; end < all.size() && inWord(all[end]); ++end)
+            if (const auto script = scriptOf(all[end])) {
+                mixed = mixed || (first && *first != *script);
+                first = first.value_or(*script);
             }
-            ++end;
-        }
-        if (cyrillic > 0 && latin > 0) {
-            const bool toCyrillic = latinAlone == 0 || (cyrillicAlone > 0 && cyrillic >= latin);
-            for (qsizetype k = i; k < end; ++k)
-                for (const auto& [lat, cyr] : LookAlikes) {
-                    const char16_t from = toCyrillic ? lat : cyr;
-                    if (out[k] != QChar(from))
-                        continue;
-                    if (found) {
-                        QString& list = toCyrillic ? found->latin : found->cyrillic;
-                        if (!list.contains(QChar(from)))
-                            list += QChar(from);
-                    }
-                    out[k] = QChar(toCyrillic ? cyr : lat);
-                    break;
-                }
-        }
+        const std::u32string word = all.substr(i, end - i);
+        const auto oneScript = mixed ? inOneScript(word, found ? &found->letters : nullptr) : std::nullopt;
+        if (mixed && !oneScript && found)
+            found->mixedWords << QString::fromStdU32String(word);
+        out += oneScript.value_or(word);
         i = end;
     }
-    return out;
+    return QString::fromStdU32String(out);
 }
 
-QString keyOf(const QString& shown, LookAlikesFound* found)
+// One pass of fold(). Apostrophes go first, so that they never split a word whose scripts are weighed.
+QString foldedOnce(const QString& shown, LookAlikesFound* found)
 {
+    QString letters;
+    letters.reserve(shown.size());
+    for (const QChar c : shown)
+        if (!isApostrophe(c.unicode()))
+            letters += c;
     const QString folded =
-        foldedLookAlikes(shown.normalized(QString::NormalizationForm_KC), found).toCaseFolded();
+        foldedLookAlikes(letters.normalized(QString::NormalizationForm_KC), found).toCaseFolded();
     QString key;
     key.reserve(folded.size());
-    for (const QChar c : folded) {
-        if (isApostrophe(c.unicode()))
-            continue;
+    for (const QChar c : folded)
         key += c.category() == QChar::Punctuation_Dash || c == u'−' ? QChar(u'-') : c;
+    return key.normalized(QString::NormalizationForm_KC).simplified();
+}
+
+// Folded until folding again changes nothing: case folding can leave a word that one script can write,
+// or a compatibility form, for the next pass to fold.
+QString keyOf(const QString& shown, LookAlikesFound* found)
+{
+    QString key = foldedOnce(shown, found);
+    for (int pass = 0; pass < 4; ++pass) {
+        QString again = foldedOnce(key, nullptr);
+        if (again == key)
+            break;
+        key = std::move(again);
     }
-    return key.simplified();
+    return key;
+}
+
+QString scriptName(QChar::Script script, bool among)
+{
+    switch (script) {
+    case QChar::Script_Cyrillic:
+        return among ? u"кириличних"_s : u"кириличні"_s;
+    case QChar::Script_Latin:
+        return among ? u"латинських"_s : u"латинські"_s;
+    case QChar::Script_Greek:
+        return among ? u"грецьких"_s : u"грецькі"_s;
+    default:
+        return among ? u"інших"_s : u"інші"_s;
+    }
+}
+
+// "латинські літери серед кириличних (a, c)": a line for each pair of scripts, in the order met.
+QStringList lookAlikeLines(const QList<LookAlike>& letters)
+{
+    QList<std::pair<QChar::Script, QChar::Script>> pairs;
+    for (const LookAlike& l : letters)
+        if (!pairs.contains(std::pair{l.script, l.readAs}))
+            pairs << std::pair{l.script, l.readAs};
+    QStringList lines;
+    for (const auto& [script, readAs] : pairs) {
+        QStringList each;
+        for (const LookAlike& l : letters)
+            if (l.script == script && l.readAs == readAs)
+                each << QString::fromUcs4(&l.written, 1);
+        lines << u"%1 літери серед %2 (%3)"_s.arg(scriptName(script, false), scriptName(readAs, true),
+                                                  each.join(u", "_s));
+    }
+    return lines;
 }
 
 QString codePoints(const QList<char32_t>& characters)
@@ -172,14 +314,6 @@ QString codePoints(const QList<char32_t>& characters)
     for (const char32_t c : characters)
         names << u"U+"_s + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
     return names.join(u", "_s);
-}
-
-QString listed(const QString& letters)
-{
-    QStringList each;
-    for (const QChar c : letters)
-        each << QString(c);
-    return each.join(u", "_s);
 }
 
 } // namespace
@@ -200,10 +334,9 @@ TPupilName TPupilName::of(const QString& written)
         hidden.removeAll(PopDirectionalFormatting);
     if (!hidden.isEmpty())
         found << u"невидимі знаки (%1)"_s.arg(codePoints(hidden));
-    if (!lookAlikes.latin.isEmpty())
-        found << u"латинські літери серед кириличних (%1)"_s.arg(listed(lookAlikes.latin));
-    if (!lookAlikes.cyrillic.isEmpty())
-        found << u"кириличні літери серед латинських (%1)"_s.arg(listed(lookAlikes.cyrillic));
+    found << lookAlikeLines(lookAlikes.letters);
+    if (!lookAlikes.mixedWords.isEmpty())
+        found << u"літери різних абеток в одному слові (%1)"_s.arg(lookAlikes.mixedWords.join(u", "_s));
     if (!found.isEmpty())
         name.warning = u"В імені є:\n• "_s + found.join(u"\n• "_s) +
                        u"\nЖурнал на них не зважає: учня впізнано за тим, як ім’я виглядає."_s;

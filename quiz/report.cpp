@@ -391,6 +391,11 @@ QString lineDiffers(int line)
 
 } // namespace
 
+QString decodedText(QByteArrayView bytes)
+{
+    return wellFormed(decoded(bytes));
+}
+
 TReadResult parse(const QByteArray& bytes)
 {
     if (bytes.isEmpty())

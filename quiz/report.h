@@ -67,6 +67,8 @@ inline constexpr qint64 MaxFileSize = 128 * 1024;
 // Reads the lines as written here, or re-saved by an editor: Windows-1251 or UTF-8 (with or without a
 // byte-order mark) or UTF-16 (with one), lines ended by CR LF, LF or CR.
 TReadResult parse(const QByteArray& bytes);
+// The text of any file as parse() reads it: RTF, UTF-8, UTF-16 behind a byte-order mark or Windows-1251.
+QString decodedText(QByteArrayView bytes);
 
 // The file at the path, read without ever blocking and up to MaxFileSize bytes, its date and time
 // settled against the file's modification time.

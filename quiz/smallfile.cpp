@@ -60,7 +60,9 @@ TSmallFile notAFile(mode_t mode)
 
 TSmallFile tooLarge()
 {
-    return failure(u"завеликий для звіту"_s);
+    TSmallFile large = failure(u"завеликий для звіту"_s);
+    large.tooLarge = true;
+    return large;
 }
 
 } // namespace

@@ -16,6 +16,7 @@ struct TSmallFile {
     std::optional<QByteArray> bytes;
     QString reason;
     QDateTime modified; // of the file read
+    bool tooLarge = false; // the reason: larger than `maxSize`
 };
 
 TSmallFile readSmallFile(const QString& path, qint64 maxSize);

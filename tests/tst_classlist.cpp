@@ -53,6 +53,32 @@ QStringList pupilsOf(const QAbstractItemModel& rows)
     return pupils;
 }
 
+// The text as UTF-16, without a byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + low : QByteArray{&low, 1} + high;
+    }
+    return bytes;
+}
+
+// The lines of the text as paragraphs of an RTF document, its letters as \u escapes.
+QByteArray rtfOf(const QString& text)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251 ";
+    for (const QChar c : text) {
+        if (c == u'\n')
+            rtf += "\\par ";
+        else if (c.unicode() < 0x80 && c != u'\r')
+            rtf += char(c.unicode());
+        else if (c != u'\r')
+            rtf += "\\u" + QByteArray::number(c.unicode()) + '?';
+    }
+    return rtf + '}';
+}
+
 } // namespace
 
 class TestClassList : public QObject
@@ -90,6 +116,13 @@ private slots:
         QTest::newRow("mid-length, a letter off") << u"Бойко Ян"_s << u"Бойко Яна"_s << Match::Offered;
         QTest::newRow("mid-length, neighbours swapped") << u"Бйоко Яна"_s << u"Бойко Яна"_s << Match::Offered;
         QTest::newRow("mid-length, two letters off") << u"Бойко Ян"_s << u"Бойко Янина"_s << Match::None;
+        QTest::newRow("short, neighbours swapped") << u"Яан"_s << u"Яна"_s << Match::None;
+        QTest::newRow("mid-length, neighbours swapped and a letter off")
+            << u"Бйоко Ян"_s << u"Бойко Яна"_s << Match::None;
+        QTest::newRow("long, two pairs swapped and a letter off")
+            << u"Шевчнеко Тасар"_s << u"Шевченко Тарас"_s << Match::None;
+        QTest::newRow("lengths two apart") << u"Шевченко Тарасик"_s << u"Шевченко Тарас"_s << Match::Offered;
+        QTest::newRow("lengths three apart") << u"Шевченко Тарасика"_s << u"Шевченко Тарас"_s << Match::None;
         QTest::newRow("transliterated") << u"Koval Olia"_s << u"Коваль Оля"_s << Match::None;
     }
     void matchesAListedName()
@@ -109,6 +142,8 @@ private slots:
         QTest::newRow("K and O") << u"Kоваль Oля"_s << u"Коваль Оля"_s;
         QTest::newRow("a, e, i, o, p, c, x, y") << u"Сaxapчук Єва Ipинa"_s << u"Сахарчук Єва Ірина"_s;
         QTest::newRow("and two letters off") << u"Kовалb Oлx"_s << u"Коваль Оля"_s;
+        QTest::newRow("a lower-case Latin i") << u"Мiхайло Бойко"_s << u"Міхайло Бойко"_s;
+        QTest::newRow("Greek kappa and omicron") << u"Петренкο Іван"_s << u"Петренко Іван"_s;
     }
     void offersLatinLookAlikes()
     {
@@ -132,6 +167,10 @@ private slots:
         QTest::newRow("offered") << u"Шевчинко Тарас"_s << Match::Offered << u"Шевченко Тарас"_s;
         QTest::newRow("taken for a pupil") << u"Тарасик"_s << Match::Matched << u"Шевченко Тарас"_s;
         QTest::newRow("not listed") << u"Петренко Іван"_s << Match::None << QString();
+        QTest::newRow("a Latin i in a listed name")
+            << u"коваль iванна"_s << Match::Matched << u"Коваль Іванна"_s;
+        QTest::newRow("a Greek omicron in a listed name")
+            << u"Кοваль Іван"_s << Match::Matched << u"Коваль Іван"_s;
     }
     void findsTheListedPupil()
     {
@@ -168,17 +207,33 @@ private slots:
         QCOMPARE(TClassList::fromText(text).pupils(), pupils);
     }
 
-    // A text file as a teacher has one: UTF-8, or Windows-1251 from an old Windows program.
+    // A text file as a teacher has one: UTF-8, UTF-16 as Notepad saves "Unicode", Windows-1251 from an
+    // old Windows program. Anything else is turned down, saying what it seems to be.
     void readsAFile_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("error"); // part of it; empty: read
         const QString text = u"Шевченко Тарас\r\nДем’яненко Марія\r\n"_s;
         QTest::newRow("UTF-8") << text.toUtf8() << QString();
         QTest::newRow("UTF-8 with a byte-order mark") << "\xEF\xBB\xBF" + text.toUtf8() << QString();
+        QTest::newRow("UTF-16 LE with a byte-order mark") << "\xFF\xFE" + utf16(text, false) << QString();
+        QTest::newRow("UTF-16 BE with a byte-order mark") << "\xFE\xFF" + utf16(text, true) << QString();
         QTest::newRow("Windows-1251")
             << CodePage::encode(u"Шевченко Тарас\r\nДем'яненко Марія\r\n"_s, "WINDOWS-1251") << QString();
-        QTest::newRow("empty") << QByteArray() << u"У файлі немає жодного імені"_s;
+        QTest::newRow("RTF from a word processor") << rtfOf(text) << QString();
+        QTest::newRow("empty") << QByteArray() << u"У файлі немає жодного імені."_s;
+        QTest::newRow("UTF-16 without a byte-order mark") << utf16(text, false) << u"керівні знаки"_s;
+        QTest::newRow("PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16) + text.toUtf8()
+                             << u"не текст, а зображення PNG"_s;
+        QTest::newRow("ELF") << QByteArray("\x7F"
+                                           "ELF\x02\x01\x01",
+                                           7) +
+                                    text.toUtf8()
+                             << u"не текст, а програма"_s;
+        QTest::newRow("control bytes") << "Шевченко Тарас\x01\x02\r\n"_ba << u"керівні знаки"_s;
+        QTest::newRow("no letters") << "1\t2\t3\r\n4\t5\r\n"_ba << u"немає жодної літери"_s;
+        QTest::newRow("larger than a list") << QByteArray(TClassList::MaxFileSize + 1, 'a')
+                                            << u"Файл завеликий для списку класу: журнал бере до 256 КБ."_s;
     }
     void readsAFile()
     {
@@ -192,14 +247,56 @@ private slots:
         file.close();
         QString problem;
         const TClassList list = TClassList::read(path, problem);
-        QCOMPARE(problem, error);
+        QVERIFY2(error.isEmpty() ? problem.isEmpty() : problem.contains(error), qPrintable(problem));
         if (error.isEmpty()) {
             QCOMPARE(list.size(), 2);
+            QCOMPARE(list.pupils().constFirst(), u"Шевченко Тарас"_s);
             QCOMPARE(list.find(u"Дем’яненко Марія"_s).match, Match::Matched);
+        } else {
+            QVERIFY(list.isEmpty());
         }
         QString missing;
         QVERIFY(TClassList::read(dir.filePath(u"немає.txt"_s), missing).isEmpty());
         QVERIFY(!missing.isEmpty());
+    }
+
+    // A class, not a book: a list of more names, or a line longer than a name, is turned down whole,
+    // with the reason, before its names are folded.
+    void aListHasBounds_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("nameLength");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("1000 names") << 1000 << 20 << QString();
+        QTest::newRow("1001 names") << 1001 << 20
+                                    << u"Список класу задовгий: 1001 рядок; журнал бере до 1000."_s;
+        QTest::newRow("1003 names") << 1003 << 20
+                                    << u"Список класу задовгий: 1003 рядки; журнал бере до 1000."_s;
+        QTest::newRow("a pasted book")
+            << 100000 << 20 << u"Список класу задовгий: 100000 рядків; журнал бере до 1000."_s;
+        QTest::newRow("a name of 200 letters") << 3 << 200 << QString();
+        QTest::newRow("a name of 201 letters")
+            << 3 << 201 << u"Рядок 1 списку класу задовгий для імені: 201 знак; журнал бере до 200."_s;
+    }
+    void aListHasBounds()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, nameLength);
+        QFETCH(QString, error);
+        QString text;
+        for (int line = 0; line < lines; ++line) {
+            QString name = u"Учень "_s;
+            for (int n = line + 1; n > 0; n /= 26)
+                name += QChar(u'а' + n % 26);
+            text += name.leftJustified(nameLength, u'я') + u"\n\n"_s;
+        }
+        QString problem;
+        const TClassList list = TClassList::fromText(text, &problem);
+        QCOMPARE(problem, error);
+        QCOMPARE(list.size(), error.isEmpty() ? lines : 0);
+        QString read;
+        QVERIFY(TClassList::fromBytes(text.toUtf8().left(TClassList::MaxFileSize), read).size() <=
+                TClassList::MaxPupils);
     }
 
     // Each folder has a list of its own, with the names taken for its pupils; a folder's path may hold
@@ -222,6 +319,22 @@ private slots:
         QCOMPARE(seventhList.find(u"шевчинко тарас"_s).match, Match::Matched);
         QCOMPARE(TClassList::load(again, eighth).pupils(), QStringList{u"Франко Іван"_s});
         QVERIFY(TClassList::load(again, u"/home/вчителька/Звіти"_s).isEmpty());
+
+        // What is saved is what loads: a name that still looks numbered once its numbering is left out.
+        const TClassList numbered = TClassList::fromText(u"1. 1. Шевченко Тарас\n2) 12 Українка Леся"_s);
+        QCOMPARE(numbered.pupils(), (QStringList{u"1. Шевченко Тарас"_s, u"12 Українка Леся"_s}));
+        numbered.save(again, eighth);
+        QCOMPARE(TClassList::load(again, eighth).pupils(), numbered.pupils());
+
+        // A list larger than a class, kept by an older journal, is let go and not kept.
+        QStringList book;
+        for (int i = 0; i < TClassList::MaxPupils + 1; ++i)
+            book << u"Учень %1"_s.arg(i);
+        again.setValue(u"classLists/L2hvbWUvdmNoeXRlbGth/pupils"_s, book);
+        again.setValue(u"classLists/L2hvbWUvdmNoeXRlbGth/folder"_s, u"/home/vchytelka"_s);
+        QVERIFY(TClassList::load(again, u"/home/vchytelka"_s).isEmpty());
+        QVERIFY(!again.contains(u"classLists/L2hvbWUvdmNoeXRlbGth/pupils"_s));
+        TClassList::fromText(u"Франко Іван"_s).save(again, eighth);
 
         TClassList().save(again, seventh); // an empty list is no list
         QVERIFY(TClassList::load(again, seventh).isEmpty());
@@ -284,6 +397,45 @@ private slots:
         reports.apply(changes);
         QTRY_COMPARE_WITH_TIMEOUT(missing.handedIn(), 3, 30'000);
         QCOMPARE(missing.rowCount(), 1);
+    }
+
+    // A long list on many reports is matched on a worker thread; the rows and counts follow, and a
+    // report that comes in later is matched at once.
+    void matchesALongListAside()
+    {
+        // Listed names two letters apart at least, so that a letter added makes one close to one pupil.
+        const auto pupil = [](int n) {
+            QString name = u"Учениця "_s;
+            for (int digit = 0; digit < 3; ++digit, n /= 26)
+                name += QString(2, QChar(u'а' + n % 26));
+            return name;
+        };
+        QStringList listed;
+        for (int n = 0; n < 1000; ++n)
+            listed << pupil(n);
+        QList<TFolderFile> files;
+        for (int n = 0; n < 40; ++n)
+            files << reportOf(pupil(n * 7), 9, u"%1.rtf"_s.arg(n));
+        for (int n = 0; n < 10; ++n)
+            files << reportOf(pupil(500 + n) + u"ю"_s, 9, u"close %1.rtf"_s.arg(n));
+        for (int n = 0; n < 10; ++n)
+            files << reportOf(u"Гість %1"_s.arg(QChar(u'а' + n)), 9, u"guest %1.rtf"_s.arg(n));
+        TReportTable reports;
+        reports.reset(files);
+        TMissingPupils missing;
+        missing.setReports(&reports);
+        missing.setClassList(TClassList::fromText(listed.join(u'\n')));
+        QVERIFY(missing.matching());
+        QTRY_COMPARE_WITH_TIMEOUT(missing.handedIn(), 40, 60'000);
+        QCOMPARE(missing.rowCount(), 960);
+        QCOMPARE(missing.offers().size(), 10);
+        QCOMPARE(missing.offers().constFirst(), (TMissingPupils::Offer{pupil(500) + u"ю"_s, pupil(500)}));
+
+        TReportFolder::Changes changes;
+        changes.added << reportOf(pupil(999), 7, u"late.rtf"_s);
+        reports.apply(changes);
+        QTRY_COMPARE_WITH_TIMEOUT(missing.handedIn(), 41, 30'000);
+        QVERIFY(!missing.matching());
     }
 
     // A pupil's reports under the name written and under one taken for it are one pupil's: one of

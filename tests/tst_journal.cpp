@@ -8,6 +8,7 @@
 #include "gradechart.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
+#include "missingpupils.h"
 #include "printing.h"
 #include "reportfolder.h"
 #include "reportorder.h"
@@ -16,6 +17,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -1189,6 +1191,47 @@ private slots:
 
     // A save's temporary file left behind is listed as such, never a row; a file whose name does not
     // end in .rtf is listed by name and never opened.
+    // A paste is taken only if it is a class: a list too long is turned down whole, with a box that
+    // says so, and the list the folder had stays, as it is kept in the settings.
+    void aPastedListHasBounds_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("1001 names") << 1001 << u"Список класу задовгий: 1001 рядок; журнал бере до 1000."_s;
+        QTest::newRow("a book") << 300000 << u"Список класу задовгий: 300000 рядків; журнал бере до 1000."_s;
+    }
+    void aPastedListHasBounds()
+    {
+        QFETCH(int, lines);
+        QFETCH(QString, told);
+        FivePupils pupils;
+        TJournalWindow journal;
+        openAndRead(journal, pupils.folder.path());
+        QGuiApplication::clipboard()->setText(u"Шевченко Тарас\nУкраїнка Леся\n"_s);
+        journal.pasteClassList();
+        QCOMPARE(journal.missingPupils().listed(), 2);
+
+        QString text;
+        for (int line = 0; line < lines; ++line)
+            text += u"Учень %1\n"_s.arg(line);
+        QGuiApplication::clipboard()->setText(text);
+        QString shown;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->text();
+                box->accept();
+            }
+        });
+        answer.start(10);
+        journal.pasteClassList();
+        answer.stop();
+        QCOMPARE(shown, told);
+        QCOMPARE(journal.missingPupils().listed(), 2);
+        QSettings settings(u"storyquiz"_s, u"storyquiz-journal"_s);
+        QCOMPARE(TClassList::load(settings, journal.folder()).size(), 2);
+    }
+
     void onlyRtfNamesAreRead()
     {
         QTemporaryDir dir;
