@@ -11,6 +11,7 @@
 
 #include "classfolder.h"
 #include "folderwatch.h"
+#include "heldkeys.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(u"storyquiz-journal"_s);
     QApplication::setApplicationVersion(QStringLiteral(STORYQUIZ_VERSION));
     QGuiApplication::setDesktopFileName(u"org.storyquiz.StoryQuiz.Journal"_s);
+    HeldKeys::install(app); // a held Space or Enter sorts, or presses, once
     // Qt's own dialogs (folder, file, print) and the help below speak Ukrainian, whatever the locale.
     QTranslator qtTexts;
     if (qtTexts.load(u"qtbase_uk"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
