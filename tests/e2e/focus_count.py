@@ -7,6 +7,7 @@ then answers each command read from its standard input with one line:
   wait TEXT   waits (a generous ceiling) for a focus event whose name starts with TEXT; "ok" or "timeout"
   count TEXT  how many focus events so far had a name that starts with TEXT
   reset       forgets the events so far; "ok"
+  heard       the names of the events so far, joined by " | "
 
 Usage: focus_count.py --pid PID"""
 
@@ -45,6 +46,8 @@ def main():
         if command == "reset":
             heard.clear()
             return "ok"
+        if command == "heard":
+            return " | ".join(heard)
         if command == "count":
             return str(sum(1 for name in heard if name.startswith(text)))
         if command == "wait":
