@@ -65,7 +65,7 @@ private slots:
         QVERIFY(reports.isValid());
         // Written plainly, not through the report writer: ten thousand syncs would take minutes.
         for (int i = 0; i < Reports; ++i) {
-            QFile file(reports.filePath(u"%1.rtf"_s.arg(i, 5, 10, u'0')));
+            QFile file(reports.filePath(u"%1.rtf"_s.arg(i, 5, 10, QChar(u'0'))));
             const QByteArray bytes = Report::compose({u"Учень"_s, u"Номер%1"_s.arg(i), u"7"_s, u"5"_s,
                                                       u"15.12.26"_s, u"09:05:00"_s});
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());

@@ -320,7 +320,8 @@ private slots:
                     pages.pageOf(rows - 1) == 1
                         ? rows
                         : int(std::count_if(texts.begin(), texts.end(), [&](const TPainted& t) {
-                              return t.page == 1 && t.text.startsWith(u"Квітка"_s);
+                              return t.page == 1 && t.text.startsWith(u"Квітка"_s) &&
+                                     t.rect.left() < pages.columnWidths().constFirst(); // not the file
                           }));
                 QVERIFY2(perPage >= 35 && perPage <= 60, qPrintable(QString::number(perPage)));
             }
