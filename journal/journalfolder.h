@@ -94,7 +94,7 @@ private:
     // The look in progress; one left behind is let go of, and no batch of it comes in any more.
     QFutureWatcher<TReportFolder::Changes>* looking = nullptr;
     std::shared_ptr<TReportFolder::Heartbeat> heartbeat;
-    std::shared_ptr<Looks> looks; // shared with their threads
+    std::shared_ptr<Looks> looks;     // shared with their threads
     std::vector<std::thread> threads; // joined once their look has ended
     QTimer answering;
 

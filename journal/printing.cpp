@@ -30,10 +30,10 @@ constexpr qreal LeastMarginMm = 10;
 void keepPrintableMargins(QPagedPaintDevice& device)
 {
     const QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
-    device.setPageMargins(QMarginsF(std::max(margins.left(), LeastMarginMm), std::max(margins.top(), LeastMarginMm),
-                                    std::max(margins.right(), LeastMarginMm),
-                                    std::max(margins.bottom(), LeastMarginMm)),
-                          QPageLayout::Millimeter);
+    device.setPageMargins(
+        QMarginsF(std::max(margins.left(), LeastMarginMm), std::max(margins.top(), LeastMarginMm),
+                  std::max(margins.right(), LeastMarginMm), std::max(margins.bottom(), LeastMarginMm)),
+        QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -108,8 +108,9 @@ TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* pa
             result = TPrintResult::Failed;
     }
     if (result == TPrintResult::Failed)
-        QMessageBox::warning(parent, printout.title,
-                             u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(path), writeFailure(error)));
+        QMessageBox::warning(
+            parent, printout.title,
+            u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(path), writeFailure(error)));
     return result;
 }
 

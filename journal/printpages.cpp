@@ -101,7 +101,9 @@ void TPrintPages::layOutColumns(const QFontMetricsF& bodyMetrics, const QFontMet
 
     // Too wide: the yielding column gives up its width first, down to the ends that tell its texts apart;
     // then the wrapping one, down to its longest word; then the yielding one, down to its header.
-    const auto excess = [&] { return std::accumulate(widths.begin(), widths.end(), qreal(0)) - page.width(); };
+    const auto excess = [&] {
+        return std::accumulate(widths.begin(), widths.end(), qreal(0)) - page.width();
+    };
     const auto narrow = [&](int column, qreal narrowest) {
         const qreal given = std::clamp(excess(), qreal(0), std::max(qreal(0), widths[column] - narrowest));
         widths[column] -= given;
@@ -110,11 +112,13 @@ void TPrintPages::layOutColumns(const QFontMetricsF& bodyMetrics, const QFontMet
     const auto cellWidth = [&](qreal text) { return std::ceil(text + 2 * padding); };
     qreal yieldingLeast = 0; // its header whole, and NarrowestMm
     if (has(out.yielding)) {
-        const qreal least = std::max(NarrowestMm * mm, cellWidth(boldMetrics.horizontalAdvance(out.header[out.yielding])));
+        const qreal least =
+            std::max(NarrowestMm * mm, cellWidth(boldMetrics.horizontalAdvance(out.header[out.yielding])));
         yieldingLeast = std::min(natural[out.yielding], least);
         if (excess() > 0 &&
-            narrow(out.yielding, std::max(yieldingLeast, std::min(natural[out.yielding],
-                                                                    cellWidth(endsApart(boldMetrics, out.yielding))))))
+            narrow(out.yielding,
+                   std::max(yieldingLeast, std::min(natural[out.yielding],
+                                                    cellWidth(endsApart(boldMetrics, out.yielding))))))
             fits[out.yielding] = Fit::Elided;
     }
     if (has(out.wrapping) && excess() > 0) {
@@ -126,7 +130,8 @@ void TPrintPages::layOutColumns(const QFontMetricsF& bodyMetrics, const QFontMet
                 continue;
             // A line may break at a space or after a hyphen, as Qt breaks it.
             for (const QString& word : QString(text).replace(u'-', u"- "_s).split(u' ', Qt::SkipEmptyParts))
-                longestWord = std::max(longestWord, (row.bold ? boldMetrics : bodyMetrics).horizontalAdvance(word));
+                longestWord =
+                    std::max(longestWord, (row.bold ? boldMetrics : bodyMetrics).horizontalAdvance(word));
         }
         if (narrow(out.wrapping, cellWidth(longestWord)))
             fits[out.wrapping] = Fit::Wrapped;
@@ -148,7 +153,8 @@ void TPrintPages::layOutColumns(const QFontMetricsF& bodyMetrics, const QFontMet
 void TPrintPages::layOutRows(const QFontMetricsF& bodyMetrics, const QFontMetricsF& boldMetrics)
 {
     // A row is as tall as its wrapped text's lines; each row whole on its page.
-    const bool wrapped = out.wrapping >= 0 && out.wrapping < fits.size() && fits[out.wrapping] == Fit::Wrapped;
+    const bool wrapped =
+        out.wrapping >= 0 && out.wrapping < fits.size() && fits[out.wrapping] == Fit::Wrapped;
     const qreal wrapWidth = wrapped ? widths[out.wrapping] - 2 * padding : 0;
     std::array<QHash<QString, int>, 2> linesOf;
     const qsizetype count = out.rows.size();
@@ -167,7 +173,8 @@ void TPrintPages::layOutRows(const QFontMetricsF& bodyMetrics, const QFontMetric
             if (known == linesOf[r.bold].constEnd()) {
                 const QFontMetricsF& metrics = r.bold ? boldMetrics : bodyMetrics;
                 const qreal height =
-                    metrics.boundingRect(QRectF(0, 0, wrapWidth, page.height()), Qt::TextWordWrap, text).height();
+                    metrics.boundingRect(QRectF(0, 0, wrapWidth, page.height()), Qt::TextWordWrap, text)
+                        .height();
                 known = linesOf[r.bold].insert(text, std::max(1, qRound(height / metrics.lineSpacing())));
             }
             lines = *known;

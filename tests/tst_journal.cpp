@@ -1060,8 +1060,9 @@ private slots:
         TJournalWindow journal;
         openAndRead(journal, QDir(dir.path()).filePath(u"7-A"_s));
         using Save = void (TJournalWindow::*)();
-        for (const auto& [save, name] : {std::pair<Save, QString>{&TJournalWindow::exportCsv, u"7-A.csv"_s},
-                                         std::pair<Save, QString>{&TJournalWindow::saveAsPdf, u"7-A.pdf"_s}}) {
+        for (const auto& [save, name] :
+             {std::pair<Save, QString>{&TJournalWindow::exportCsv, u"7-A.csv"_s},
+              std::pair<Save, QString>{&TJournalWindow::saveAsPdf, u"7-A.pdf"_s}}) {
             QString shownFolder;
             QStringList shownNames;
             QTimer answer;
@@ -1107,8 +1108,8 @@ private slots:
         TJournalWindow journal;
         openAndRead(journal, pupils.folder.path());
         const TPrintout out = journal.printout();
-        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s,
-                                          u"Час"_s, u"Файл"_s}));
+        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s,
+                                          u"Дата"_s, u"Час"_s, u"Файл"_s}));
         QCOMPARE(out.rows.size(), 5);
         QCOMPARE(out.rows[0].cells, (QStringList{u"Бондаренко Анна"_s, u"0"_s, u"12"_s, u"0 балів"_s,
                                                  u"14.12.2026"_s, u"23:59:59"_s, u"05.rtf"_s}));

@@ -199,8 +199,8 @@ private slots:
             if (!action->isSeparator())
                 columns << action->text();
         QCOMPARE(columns,
-                 (QStringList{u"Клас"_s, u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s,
-                              u"Час"_s, u"Файл"_s, u"За &зростанням"_s, u"За &спаданням"_s}));
+                 (QStringList{u"Клас"_s, u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s,
+                              u"Дата"_s, u"Час"_s, u"Файл"_s, u"За &зростанням"_s, u"За &спаданням"_s}));
         const auto action = [&](const QString& text) {
             for (QAction* a : sortBy->actions())
                 if (a->text() == text)
@@ -324,8 +324,8 @@ private slots:
             if (columns.last() == u"Оцінка"_s)
                 grade = column;
         }
-        QCOMPARE(columns, (QStringList{u"Учень, сортування за зростанням"_s, u"Правильних"_s, u"Неправильних"_s,
-                                       u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s}));
+        QCOMPARE(columns, (QStringList{u"Учень, сортування за зростанням"_s, u"Правильних"_s,
+                                       u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s}));
         QVERIFY(grade && grade->actionInterface());
         grade->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(journal.shownRows().sortColumn(), int(TReportTable::Grade));

@@ -66,8 +66,8 @@ private slots:
         // Written plainly, not through the report writer: ten thousand syncs would take minutes.
         for (int i = 0; i < Reports; ++i) {
             QFile file(reports.filePath(u"%1.rtf"_s.arg(i, 5, 10, QChar(u'0'))));
-            const QByteArray bytes = Report::compose({u"Учень"_s, u"Номер%1"_s.arg(i), u"7"_s, u"5"_s,
-                                                      u"15.12.26"_s, u"09:05:00"_s});
+            const QByteArray bytes = Report::compose(
+                {u"Учень"_s, u"Номер%1"_s.arg(i), u"7"_s, u"5"_s, u"15.12.26"_s, u"09:05:00"_s});
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
         }
     }
@@ -128,7 +128,8 @@ private slots:
             }
             const QString errors = QString::fromLocal8Bit(child.readAllStandardError());
             const QString which = u"quit %1: %2"_s.arg(time + 1).arg(errors);
-            QVERIFY2(!errors.contains(u"Sanitizer"_s) && !errors.contains(u"runtime error"_s), qPrintable(which));
+            QVERIFY2(!errors.contains(u"Sanitizer"_s) && !errors.contains(u"runtime error"_s),
+                     qPrintable(which));
             QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(which));
         }
     }

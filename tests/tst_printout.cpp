@@ -221,7 +221,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
 }
 
-
 // The rows of a class: each pupil with a grade, the day, the time and the file.
 using Pupils = QList<std::pair<QString, QString>>; // each pupil with a file
 
@@ -232,9 +231,10 @@ std::unique_ptr<QStandardItemModel> aClass(const Pupils& pupilsAndFiles)
         {u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
     for (int row = 0; row < pupilsAndFiles.size(); ++row) {
         const int correct = 12 - row % 13;
-        const QStringList cells{pupilsAndFiles[row].first, QString::number(correct),
-                                QString::number(12 - correct), gradeText(correct), u"15.12.2026"_s,
-                                u"09:05:03"_s, pupilsAndFiles[row].second};
+        const QStringList cells{
+            pupilsAndFiles[row].first, QString::number(correct), QString::number(12 - correct),
+            gradeText(correct),        u"15.12.2026"_s,          u"09:05:03"_s,
+            pupilsAndFiles[row].second};
         for (int column = 0; column < cells.size(); ++column)
             model->setData(model->index(row, column), cells[column]);
     }
@@ -415,7 +415,7 @@ private slots:
         QTest::newRow("an ordinary class, three files of one pupil") << ordinary;
         QTest::newRow("one long name")
             << ordinary + Pupils{{u"Шаповаленко Шарлотта-Вікторія-Олександра"_s,
-                                                              u"Шаповаленко Шарлотта-Вікторія-Олександра.rtf"_s}};
+                                  u"Шаповаленко Шарлотта-Вікторія-Олександра.rtf"_s}};
     }
     void columnsTakeTheWidthTheirTextsNeed()
     {
@@ -453,7 +453,8 @@ private slots:
                     const QString whole = out.rows[row].cells[column];
                     if (column == TReportTable::File) {
                         QVERIFY2(shown == QString(whole).remove(u' ') ||
-                                     (shown.startsWith(u'…') && QString(whole).remove(u' ').endsWith(shown.mid(1))),
+                                     (shown.startsWith(u'…') &&
+                                      QString(whole).remove(u' ').endsWith(shown.mid(1))),
                                  qPrintable(shown));
                         files << shown;
                     } else {
@@ -497,9 +498,11 @@ private slots:
             used |= onPrint[i].rect;
         }
         // A glyph may stand out of its pen's place by its own bearing, a fraction of a point.
-        const QRectF printable = QRectF(10 * Mm, 10 * Mm, (210 - 20) * Mm, (297 - 20) * Mm).adjusted(-1, -1, 1, 1);
-        QVERIFY2(printable.contains(used), qPrintable(u"%1 %2 %3 %4"_s.arg(used.left()).arg(used.top())
-                                                           .arg(used.right()).arg(used.bottom())));
+        const QRectF printable =
+            QRectF(10 * Mm, 10 * Mm, (210 - 20) * Mm, (297 - 20) * Mm).adjusted(-1, -1, 1, 1);
+        QVERIFY2(printable.contains(used),
+                 qPrintable(
+                     u"%1 %2 %3 %4"_s.arg(used.left()).arg(used.top()).arg(used.right()).arg(used.bottom())));
     }
 
     // A share whose server lost the bytes tells so only when the file is synced: the PDF does not take

@@ -38,8 +38,9 @@ private slots:
     {
         QTest::addColumn<int>("grade");
         QTest::addColumn<QString>("word");
-        const QString words[] = {u"балів"_s, u"бал"_s,   u"бала"_s,  u"бала"_s,  u"бала"_s,  u"балів"_s, u"балів"_s,
-                                 u"балів"_s, u"балів"_s, u"балів"_s, u"балів"_s, u"балів"_s, u"балів"_s};
+        const QString words[] = {u"балів"_s, u"бал"_s,   u"бала"_s,  u"бала"_s,  u"бала"_s,
+                                 u"балів"_s, u"балів"_s, u"балів"_s, u"балів"_s, u"балів"_s,
+                                 u"балів"_s, u"балів"_s, u"балів"_s};
         for (int grade = 0; grade <= 12; ++grade)
             QTest::addRow("grade %d", grade) << grade << words[grade];
     }
