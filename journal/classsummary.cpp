@@ -3,16 +3,38 @@
 
 #include "missingpupils.h"
 #include "reporttable.h"
-#include "result.h"
 #include "texts.h"
 
+#include <QAbstractProxyModel>
+#include <QConcatenateTablesProxyModel>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The class list's pupils beside the reports, where the rows are a view on both (as the window shows them).
+const TMissingPupils* missingPupilsOf(const QAbstractItemModel& rows)
+{
+    const QAbstractItemModel* source = &rows;
+    while (const auto* view = qobject_cast<const QAbstractProxyModel*>(source))
+        source = view->sourceModel();
+    if (const auto* joined = qobject_cast<const QConcatenateTablesProxyModel*>(source))
+        for (const QAbstractItemModel* beside : joined->sourceModels())
+            if (const auto* missing = qobject_cast<const TMissingPupils*>(beside))
+                return missing;
+    return qobject_cast<const TMissingPupils*>(source);
+}
+
+} // namespace
+
 TClassSummary TClassSummary::of(const QAbstractItemModel& rows)
 {
     TClassSummary s;
+    if (const TMissingPupils* missing = missingPupilsOf(rows)) {
+        s.listed = missing->listed();
+        s.handedIn = missing->handedIn();
+    }
     int sum = 0;
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QModelIndex index = rows.index(row, TReportTable::Pupil);
@@ -50,6 +72,11 @@ QString TClassSummary::chartDescription() const
         if (pupilsPerGrade[grade] > 0)
             grades << gradeText(grade) + u": "_s + pupilsText(pupilsPerGrade[grade]);
     return grades.isEmpty() ? u"Звітів немає"_s : grades.join(u"; "_s);
+}
+
+QString gradeText(int grade)
+{
+    return QString::number(grade) + u' ' + Texts::plural(grade, u"бал"_s, u"бали"_s, u"балів"_s);
 }
 
 QString pupilsText(int count)

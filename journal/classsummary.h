@@ -20,7 +20,8 @@ struct TClassSummary {
     int listed = 0;
     int handedIn = 0;
 
-    // Rows of TReportTable, or of a view on it; the rows of missing pupils (TMissingPupils) are no reports.
+    // Rows of TReportTable, or of a view on it; the rows of missing pupils (TMissingPupils) are no reports,
+    // and where the rows hold them, the class list's counts come with them.
     static TClassSummary of(const QAbstractItemModel& rows);
 
     // "Звітів: 27, учнів: 25, середня оцінка: 8,4", and "здали 23 з 25" with a class list
@@ -28,6 +29,10 @@ struct TClassSummary {
     // What the chart shows, in words: the pupils at each grade that has any.
     QString chartDescription() const;
 };
+
+// The grade as the journal writes it: "1 бал", "4 бали", "12 балів". (The pupil's results window keeps
+// its own word, gradeWordText().)
+QString gradeText(int grade);
 
 // "1 учень", "3 учні", "25 учнів".
 QString pupilsText(int count);

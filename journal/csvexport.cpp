@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csvexport.h"
 
+#include "missingpupils.h"
 #include "reporttable.h"
 
 #include <QAbstractProxyModel>
@@ -95,7 +96,9 @@ QByteArray csvOf(const QAbstractItemModel& rows, QChar separator, Rows which)
     lines << cells.join(separator);
     for (int row = 0; row < rows.rowCount(); ++row) {
         const QModelIndex pupil = rows.index(row, TReportTable::Pupil);
-        if (which == Rows::Counted && !pupil.data(TReportTable::CountedRole).toBool())
+        // A pupil of the class list with no report is a row too: the teacher copies every pupil.
+        if (which == Rows::Counted && !pupil.data(TReportTable::CountedRole).toBool() &&
+            !pupil.data(TMissingPupils::MissingRole).toBool())
             continue;
         cells.clear();
         for (const int column : columns) {

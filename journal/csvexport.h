@@ -22,7 +22,7 @@ QByteArray csvOf(const QAbstractItemModel& rows, QChar separator);
 QList<int> exportedColumns(const QAbstractItemModel& rows);
 
 // The same with one row per pupil, the report that counts (TReportTable::CountedRole), and the number of
-// the pupil's reports last.
+// the pupil's reports last; a pupil of the class list with none is a row "не здано" with 0 reports.
 QByteArray pupilsCsvOf(const QAbstractItemModel& rows, QChar separator);
 
 // What a spreadsheet under the locale's regional settings splits a CSV line at: ";" where numbers are

@@ -5,12 +5,18 @@
 #include "texts.h"
 #include "unreadfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocale>
 #include <QPromise>
 
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <thread>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -35,18 +41,65 @@ QString everyText(int ms)
     return u"кожні %1 %2"_s.arg(seconds).arg(Texts::plural(seconds, u"секунду"_s, u"секунди"_s, u"секунд"_s));
 }
 
+// The looks' threads still running, counted so that they can be waited for, and those whose look has
+// ended, to be joined: a thread's own end (its thread-local data let go of) must not meet the program's.
+struct TJournalFolder::Looks {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+    std::vector<std::thread::id> done;
+};
+
 TJournalFolder::TJournalFolder(QObject* parent)
-    : QObject(parent), reportRows(new TReportTable(this)), unreadRows(new TUnreadFiles(this))
+    : QObject(parent), reportRows(new TReportTable(this)), unreadRows(new TUnreadFiles(this)),
+      looks(std::make_shared<Looks>())
 {
     connect(&watcher, &TFolderWatch::look, this, &TJournalFolder::look);
     answering.setInterval(AnsweringCheckMs);
     connect(&answering, &QTimer::timeout, this, &TJournalFolder::checkAnswering);
+    // The window is closed by now; the teacher has nothing more to wait for.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (stopLooks())
+            return;
+        std::fflush(nullptr);
+        ::_exit(0);
+    });
 }
 
-// A look in progress is left to end on its own: its results go nowhere.
+// A look still stuck when this goes is left to end on its own: its results go nowhere.
 TJournalFolder::~TJournalFolder()
 {
-    leaveLook();
+    if (!stopLooks())
+        for (std::thread& thread : threads)
+            thread.detach();
+}
+
+bool TJournalFolder::stopLooks()
+{
+    leaveLook(); // a look left behind was asked to stop when it was left
+    {
+        std::unique_lock lock(looks->mutex);
+        if (!looks->ended.wait_for(lock, std::chrono::milliseconds(StopWaitMs),
+                                   [this] { return looks->running == 0; }))
+            return false;
+    }
+    joinEnded();
+    return true;
+}
+
+void TJournalFolder::joinEnded()
+{
+    std::vector<std::thread::id> done;
+    {
+        const std::lock_guard lock(looks->mutex);
+        done.swap(looks->done);
+    }
+    std::erase_if(threads, [&](std::thread& thread) {
+        if (std::find(done.begin(), done.end(), thread.get_id()) == done.end())
+            return false;
+        thread.join(); // at its very end by now
+        return true;
+    });
 }
 
 void TJournalFolder::leaveLook()
@@ -130,10 +183,23 @@ void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writte
             emit readProgress(done, total);
     });
     looking->setFuture(promise.future());
-    // Never joined: see the class's comment.
-    std::thread([folder = std::move(folder), promise = std::move(promise)]() mutable {
-        folder.run(promise);
-    }).detach();
+    // Joined only once ended: see the class's comment.
+    {
+        const std::lock_guard lock(looks->mutex);
+        ++looks->running;
+    }
+    joinEnded();
+    threads.emplace_back([looks = looks, folder = std::move(folder), promise = std::move(promise)]() mutable {
+        {
+            const TReportFolder own = std::move(folder);
+            QPromise<TReportFolder::Changes> told = std::move(promise);
+            own.run(told);
+        } // all it holds is let go of before it counts as ended
+        const std::lock_guard lock(looks->mutex);
+        --looks->running;
+        looks->done.push_back(std::this_thread::get_id());
+        looks->ended.notify_all();
+    });
     answering.start();
     if (reading)
         emit readProgress(0, 0);
@@ -176,11 +242,13 @@ void TJournalFolder::lookDone(const TReportFolder::Changes& last)
             outOfReach = QDateTime::currentDateTime();
         setReachable(false);
         watcher.waitForFolder();
-    } else if (lookKind != TReportFolder::Kind::Probe) {
+    } else {
+        // Any look that got through, a probe too, tells that the folder answers again.
         outOfReach = {};
         setReachable(true);
-        watcher.watch(last.folders, QStringList(regularFiles.cbegin(), regularFiles.cend()),
-                      last.reportsChanges);
+        if (lookKind != TReportFolder::Kind::Probe)
+            watcher.watch(last.folders, QStringList(regularFiles.cbegin(), regularFiles.cend()),
+                          last.reportsChanges);
     }
     const TReportFolder::Kind kind = lookKind;
     if (pending) {

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 class TReportTable;
 class TUnreadFiles;
@@ -21,8 +23,11 @@ class TUnreadFiles;
 //
 // The folder is only ever looked at on a worker thread of its own, one look at a time, and the models
 // change on this object's thread as each batch of the look comes in; opening another folder leaves a
-// look in progress behind at once. A thread never joined is what lets a look stuck on a file system that
-// stopped answering be left: it ends when the call returns, or with the program.
+// look in progress behind at once. A look's thread is joined only once the look has ended, which lets a
+// look stuck on a file system that stopped answering be left: it ends when the call returns. Every look
+// still running, one left behind too, is asked to stop (it stops between one file and the next) and
+// waited for, a bounded time, when this object goes and when the program quits; a look still stuck in
+// the kernel then ends the program without destroying its static objects and Qt's, which it could use.
 class TJournalFolder : public QObject
 {
     Q_OBJECT
@@ -30,6 +35,8 @@ class TJournalFolder : public QObject
 public:
     // A look that gets no further for this long means the folder's file system is not answering.
     static constexpr int NotAnsweringMs = 2000;
+    // How long the looks still running are waited for once asked to stop.
+    static constexpr int StopWaitMs = 2000;
 
     explicit TJournalFolder(QObject* parent = nullptr);
     ~TJournalFolder() override;
@@ -51,6 +58,8 @@ public:
     int readTotal() const { return total; }
     // Whether any look at the folder is in progress.
     bool isLooking() const { return inProgress; }
+    // Asks every look still running to stop and waits for them, StopWaitMs at most: whether none runs.
+    bool stopLooks();
 
     // Since when the folder is out of reach (gone, unmounted, its file system not answering), and why;
     // invalid while it is there.
@@ -68,6 +77,8 @@ signals:
     void looked(TReportFolder::Kind kind);
 
 private:
+    struct Looks;
+
     void look(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
     void start(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
     void take(int begin, int end);
@@ -75,6 +86,7 @@ private:
     void lookDone(const TReportFolder::Changes& last);
     void checkAnswering();
     void setReachable(bool reachable);
+    void joinEnded();
 
     TReportTable* reportRows;
     TUnreadFiles* unreadRows;
@@ -82,6 +94,8 @@ private:
     // The look in progress; one left behind is let go of, and no batch of it comes in any more.
     QFutureWatcher<TReportFolder::Changes>* looking = nullptr;
     std::shared_ptr<TReportFolder::Heartbeat> heartbeat;
+    std::shared_ptr<Looks> looks;     // shared with their threads
+    std::vector<std::thread> threads; // joined once their look has ended
     QTimer answering;
 
     QString root;

@@ -12,8 +12,6 @@
 #include "missingpupils.h"
 #include "printing.h"
 #include "printout.h"
-#include "quizerror.h"
-#include "report.h"
 #include "reportorder.h"
 #include "reporttable.h"
 #include "savedialog.h"
@@ -50,7 +48,6 @@
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolTip>
@@ -86,8 +83,7 @@ QString shownPath(const QString& path)
 void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
              const std::function<QByteArray(QChar separator)>& bytes)
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString offered = QDir(documents).filePath(QFileInfo(folder).fileName() + u".csv"_s);
+    const QString offered = QDir(offeredFolder()).filePath(QFileInfo(folder).fileName() + u".csv"_s);
     const QString semicolon = u"CSV, крапка з комою (*.csv)"_s;
     const QString comma = u"CSV, кома (*.csv)"_s;
     QFileDialog dialog(parent, caption);
@@ -98,13 +94,11 @@ void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
     const QString name = chosenSaveName(dialog, u"csv"_s);
     if (name.isEmpty())
         return;
-    try {
-        // Whole, or the earlier file stays as it was.
-        Report::write(name, bytes(dialog.selectedNameFilter() == semicolon ? u';' : u','));
-    } catch (const TQuizError&) {
+    // Whole, or the earlier file stays as it was.
+    const QString failure = saveWhole(name, bytes(dialog.selectedNameFilter() == semicolon ? u';' : u','));
+    if (!failure.isEmpty())
         QMessageBox::warning(parent, title(),
-                             u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(name)));
-    }
+                             u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(name), failure));
 }
 
 } // namespace
@@ -429,9 +423,7 @@ void TJournalWindow::showUnreadCount()
 
 void TJournalWindow::showSummary()
 {
-    TClassSummary s = TClassSummary::of(*shown);
-    s.listed = missing->listed();
-    s.handedIn = missing->handedIn();
+    const TClassSummary s = TClassSummary::of(*shown);
     summary->setText(s.text());
     gradeChart->setCounts(s.pupilsPerGrade, s.chartDescription());
 }
@@ -496,8 +488,7 @@ void TJournalWindow::print()
 
 void TJournalWindow::saveAsPdf()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString offered = QDir(documents).filePath(QFileInfo(folder()).fileName() + u".pdf"_s);
+    const QString offered = QDir(offeredFolder()).filePath(QFileInfo(folder()).fileName() + u".pdf"_s);
     const QString name = askPdfName(this, offered);
     if (!name.isEmpty())
         savePdf(printout(), name, this);

@@ -15,10 +15,32 @@
 #include <QProgressDialog>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// What most printers can print up to from the paper's edge; a printer that needs more keeps its own.
+constexpr qreal LeastMarginMm = 10;
+
+// The margins a printer can print, at least: a PDF's default, or a printer's "print to file", would put
+// the text a few millimetres from the edge, where the printer leaves it out.
+void keepPrintableMargins(QPagedPaintDevice& device)
+{
+    const QMarginsF margins = device.pageLayout().margins(QPageLayout::Millimeter);
+    device.setPageMargins(
+        QMarginsF(std::max(margins.left(), LeastMarginMm), std::max(margins.top(), LeastMarginMm),
+                  std::max(margins.right(), LeastMarginMm), std::max(margins.bottom(), LeastMarginMm)),
+        QPageLayout::Millimeter);
+}
+
+} // namespace
 
 TPrintResult printPages(const TPrintout& printout, QPagedPaintDevice& device, QWidget* parent)
 {
+    keepPrintableMargins(device);
     QPainter painter;
     if (!painter.begin(&device))
         return TPrintResult::Failed;
@@ -64,25 +86,31 @@ void setUpPdf(QPdfWriter& writer, const TPrintout& printout)
     writer.setTitle(printout.title);
     writer.setCreator(u"storyquiz-journal"_s);
     writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setPageMargins({}, QPageLayout::Millimeter); // raised to a printer's by printPages()
 }
 
 TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* parent)
 {
     QSaveFile file(path); // the earlier file is replaced only by a whole new one
     TPrintResult result = TPrintResult::Failed;
+    int error = 0;
     if (file.open(QIODevice::WriteOnly)) {
         QPdfWriter writer(&file);
         setUpPdf(writer, printout);
         result = printPages(printout, writer, parent);
+        error = errno;
+    } else {
+        error = errno;
     }
-    // The buffer is flushed first: Qt 6.4's commit() moves the file into place even when its own last
-    // flush fails on a full disk.
-    if (result == TPrintResult::Done && (!file.flush() || !file.commit()))
-        result = TPrintResult::Failed;
+    if (result == TPrintResult::Done) {
+        error = commitWhole(file);
+        if (error != 0)
+            result = TPrintResult::Failed;
+    }
     if (result == TPrintResult::Failed)
-        QMessageBox::warning(parent, printout.title,
-                             u"Не вдалося записати %1."_s.arg(QDir::toNativeSeparators(path)));
+        QMessageBox::warning(
+            parent, printout.title,
+            u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(path), writeFailure(error)));
     return result;
 }
 

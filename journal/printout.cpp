@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printout.h"
 
+#include "classsummary.h"
 #include "csvexport.h"
 #include "missingpupils.h"
 #include "reporttable.h"
-#include "result.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -29,6 +29,7 @@ TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const 
         p.alignments << (number ? Qt::AlignRight : Qt::AlignLeft);
     }
     p.yielding = int(columns.indexOf(TReportTable::File));
+    p.wrapping = int(columns.indexOf(TReportTable::Pupil));
     const int count = rows.rowCount();
     p.rows.reserve(count);
     for (int row = 0; row < count; ++row) {
@@ -51,6 +52,7 @@ TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const
     p.withChart = false;
     p.header = {u"№"_s, u"Учень"_s, u"Оцінка"_s};
     p.alignments = {Qt::AlignRight, Qt::AlignLeft, Qt::AlignLeft};
+    p.wrapping = 1;
     // Pupils of several classes (subfolders) are told apart by a column of the class.
     QSet<QString> classes;
     for (int row = 0; row < rows.rowCount(); ++row)
@@ -59,6 +61,7 @@ TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const
     if (byClass) {
         p.header.insert(1, rows.headerData(TReportTable::Class, Qt::Horizontal).toString());
         p.alignments.insert(1, Qt::AlignLeft);
+        p.wrapping = 2;
     }
     QDate first, last;
     QStringList missing; // the class list's pupils with no report, after those who handed in

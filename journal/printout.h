@@ -27,7 +27,8 @@ struct TPrintout {
     TGradeChart::Counts counts{};
     QStringList header;
     QList<Qt::Alignment> alignments; // of each column
-    int yielding = -1;               // the column that gives up width first, its text elided
+    int yielding = -1;               // the column that gives up width first, its text elided at its start
+    int wrapping = -1;               // the column that gives up width next, its text wrapped onto more lines
     QList<Row> rows;
     QStringList closing; // under the table, kept together: a signature line
 };

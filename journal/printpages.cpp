@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -45,9 +46,12 @@ constexpr auto CellFlags = Qt::AlignVCenter | Qt::TextSingleLine;
 
 TPrintPages::TPrintPages(const TPrintout& printout, const QPaintDevice& device)
     : out(printout), body(sized(BodyPoints, false)), bold(sized(BodyPoints, true)),
-      heading(sized(HeadingPoints, true)), page(0, 0, device.width(), device.height()),
-      mm(device.logicalDpiY() / 25.4)
+      heading(sized(HeadingPoints, true)), mm(device.logicalDpiY() / 25.4)
 {
+    // In whole millimetres where the device's pixels round them up, so that the pages break alike at
+    // every resolution.
+    page = QRectF(0, 0, std::min<qreal>(device.width(), device.widthMM() * mm),
+                  std::min<qreal>(device.height(), device.heightMM() * mm));
     const QFontMetricsF bodyMetrics(body, &device);
     const QFontMetricsF boldMetrics(bold, &device);
     const qreal point = device.logicalDpiY() / 72.0;
@@ -66,6 +70,12 @@ TPrintPages::TPrintPages(const TPrintout& printout, const QPaintDevice& device)
     }
     tableBottom = page.height() - line * 1.5;
 
+    layOutColumns(bodyMetrics, boldMetrics);
+    layOutRows(bodyMetrics, boldMetrics);
+}
+
+void TPrintPages::layOutColumns(const QFontMetricsF& bodyMetrics, const QFontMetricsF& boldMetrics)
+{
     // Each column as wide as its widest text; the rows of the table are measured once here.
     const qsizetype columns = out.header.size();
     widths.resize(columns);
@@ -86,43 +96,149 @@ TPrintPages::TPrintPages(const TPrintout& printout, const QPaintDevice& device)
     for (qreal& width : widths)
         width = std::ceil(width + 2 * padding);
     const QList<qreal> natural = widths;
+    fits = QList<Fit>(columns, Fit::Whole);
+    const auto has = [columns](int column) { return column >= 0 && column < columns; };
 
-    // Too wide: the yielding column gives up its width first, then every column in proportion.
-    qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0));
-    if (out.yielding >= 0 && out.yielding < columns) {
-        qreal& yielding = widths[out.yielding];
-        if (total > page.width())
-            yielding = std::max(NarrowestMm * mm, yielding - (total - page.width()));
-        else
-            yielding += page.width() - total; // the table fills the width of the page
-        total = std::accumulate(widths.begin(), widths.end(), qreal(0));
-    }
-    if (total > page.width())
-        for (qreal& width : widths)
-            width = std::floor(width * page.width() / total);
-    for (qsizetype column = 0; column < columns; ++column)
-        fits << (natural[column] <= widths[column]);
-
-    // Whole rows on each page, under the header row.
-    const auto rowsIn = [&](qreal top) {
-        return int(std::floor((tableBottom - top - rowHeight) / rowHeight));
+    // Too wide: the yielding column gives up its width first, down to the ends that tell its texts apart;
+    // then the wrapping one, down to its longest word; then the yielding one, down to its header.
+    const auto excess = [&] {
+        return std::accumulate(widths.begin(), widths.end(), qreal(0)) - page.width();
     };
-    rowsOnFirst = std::max(0, rowsIn(firstTableTop));
-    rowsPerPage = std::max(1, rowsIn(0));
-    const qsizetype rest = std::max<qsizetype>(0, out.rows.size() - rowsOnFirst);
-    pages = 1 + int((rest + rowsPerPage - 1) / rowsPerPage);
+    const auto narrow = [&](int column, qreal narrowest) {
+        const qreal given = std::clamp(excess(), qreal(0), std::max(qreal(0), widths[column] - narrowest));
+        widths[column] -= given;
+        return given > 0;
+    };
+    const auto cellWidth = [&](qreal text) { return std::ceil(text + 2 * padding); };
+    qreal yieldingLeast = 0; // its header whole, and NarrowestMm
+    if (has(out.yielding)) {
+        const qreal least =
+            std::max(NarrowestMm * mm, cellWidth(boldMetrics.horizontalAdvance(out.header[out.yielding])));
+        yieldingLeast = std::min(natural[out.yielding], least);
+        if (excess() > 0 &&
+            narrow(out.yielding,
+                   std::max(yieldingLeast, std::min(natural[out.yielding],
+                                                    cellWidth(endsApart(boldMetrics, out.yielding))))))
+            fits[out.yielding] = Fit::Elided;
+    }
+    if (has(out.wrapping) && excess() > 0) {
+        qreal longestWord = boldMetrics.horizontalAdvance(out.header[out.wrapping]);
+        QHash<QString, bool> seen;
+        for (const TPrintout::Row& row : out.rows) {
+            const QString& text = row.cells.value(out.wrapping);
+            if (std::exchange(seen[text], true))
+                continue;
+            // A line may break at a space or after a hyphen, as Qt breaks it.
+            for (const QString& word : QString(text).replace(u'-', u"- "_s).split(u' ', Qt::SkipEmptyParts))
+                longestWord =
+                    std::max(longestWord, (row.bold ? boldMetrics : bodyMetrics).horizontalAdvance(word));
+        }
+        if (narrow(out.wrapping, cellWidth(longestWord)))
+            fits[out.wrapping] = Fit::Wrapped;
+    }
+    if (has(out.yielding) && excess() > 0 && narrow(out.yielding, yieldingLeast))
+        fits[out.yielding] = Fit::Elided;
+    if (excess() > 0) { // a page too narrow for any table: every column in proportion
+        const qreal total = std::accumulate(widths.begin(), widths.end(), qreal(0));
+        for (qsizetype column = 0; column < columns; ++column) {
+            widths[column] = std::floor(widths[column] * page.width() / total);
+            if (widths[column] < natural[column])
+                fits[column] = Fit::Elided;
+        }
+    } else if (has(out.yielding)) {
+        widths[out.yielding] -= excess(); // the table fills the width of the page
+    }
+}
+
+void TPrintPages::layOutRows(const QFontMetricsF& bodyMetrics, const QFontMetricsF& boldMetrics)
+{
+    // A row is as tall as its wrapped text's lines; each row whole on its page.
+    const bool wrapped =
+        out.wrapping >= 0 && out.wrapping < fits.size() && fits[out.wrapping] == Fit::Wrapped;
+    const qreal wrapWidth = wrapped ? widths[out.wrapping] - 2 * padding : 0;
+    std::array<QHash<QString, int>, 2> linesOf;
+    const qsizetype count = out.rows.size();
+    rowTops.reserve(count);
+    rowHeights.reserve(count);
+    rowPages.reserve(count);
+    pageStarts = {0};
+    int on = 0;
+    qreal top = firstTableTop + rowHeight;
+    for (qsizetype row = 0; row < count; ++row) {
+        int lines = 1;
+        if (wrapped) {
+            const TPrintout::Row& r = out.rows[row];
+            const QString& text = r.cells.value(out.wrapping);
+            auto known = linesOf[r.bold].constFind(text);
+            if (known == linesOf[r.bold].constEnd()) {
+                const QFontMetricsF& metrics = r.bold ? boldMetrics : bodyMetrics;
+                const qreal height =
+                    metrics.boundingRect(QRectF(0, 0, wrapWidth, page.height()), Qt::TextWordWrap, text)
+                        .height();
+                known = linesOf[r.bold].insert(text, std::max(1, qRound(height / metrics.lineSpacing())));
+            }
+            lines = *known;
+        }
+        const qreal height = rowHeight + (lines - 1) * line;
+        const bool firstOnPage = int(row) == pageStarts.constLast();
+        if (top + height > tableBottom && (!firstOnPage || on == 0)) {
+            ++on;
+            pageStarts << int(row);
+            top = rowHeight;
+        }
+        rowTops << top;
+        rowHeights << height;
+        rowPages << on;
+        top += height;
+    }
+    pages = on + 1;
 
     // The closing lines under the last row, or on a page of their own where they would not fit.
     if (!out.closing.isEmpty()) {
         const qreal height = line * ClosingLines * out.closing.size();
-        const qreal top =
+        const qreal closingTop =
             out.rows.isEmpty() ? headerRect(0).bottom() : rowRect(int(out.rows.size()) - 1).bottom();
-        closing = QRectF(0, top + line, page.width(), height);
+        closing = QRectF(0, closingTop + line, page.width(), height);
         if (closing.bottom() > tableBottom) {
             closing.moveTop(0);
             ++pages;
         }
     }
+}
+
+// How wide a column's texts are shown by their ends where each end is told apart from every other text's:
+// "…" and the shortest end of each text that no other text ends in. Texts that end alike stand side by
+// side when sorted by their ends, so each is compared with its neighbours only.
+qreal TPrintPages::endsApart(const QFontMetricsF& metrics, int column) const
+{
+    QSet<QString> distinct;
+    for (const TPrintout::Row& row : out.rows)
+        distinct.insert(row.cells.value(column));
+    const auto turned = [](QString text) {
+        std::reverse(text.begin(), text.end());
+        return text;
+    };
+    QStringList reversed;
+    reversed.reserve(distinct.size());
+    for (const QString& text : std::as_const(distinct))
+        reversed << turned(text);
+    reversed.sort();
+    const auto shared = [](const QString& a, const QString& b) {
+        return qsizetype(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    };
+    qreal widest = 0;
+    for (qsizetype i = 0; i < reversed.size(); ++i) {
+        const QString& text = reversed[i];
+        qsizetype alike = 0;
+        if (i > 0)
+            alike = shared(text, reversed[i - 1]);
+        if (i + 1 < reversed.size())
+            alike = std::max(alike, shared(text, reversed[i + 1]));
+        widest = std::max(widest, alike + 1 >= text.size()
+                                      ? metrics.horizontalAdvance(turned(text))
+                                      : metrics.horizontalAdvance(u'…' + turned(text.first(alike + 1))));
+    }
+    return widest;
 }
 
 qreal TPrintPages::tableTop(int page) const
@@ -132,7 +248,7 @@ qreal TPrintPages::tableTop(int page) const
 
 int TPrintPages::firstRow(int page) const
 {
-    return page == 0 ? 0 : rowsOnFirst + (page - 1) * rowsPerPage;
+    return page < pageStarts.size() ? pageStarts[page] : int(out.rows.size());
 }
 
 QRectF TPrintPages::headerRect(int page) const
@@ -142,13 +258,12 @@ QRectF TPrintPages::headerRect(int page) const
 
 int TPrintPages::pageOf(int row) const
 {
-    return row < rowsOnFirst ? 0 : 1 + (row - rowsOnFirst) / rowsPerPage;
+    return rowPages.value(row);
 }
 
 QRectF TPrintPages::rowRect(int row) const
 {
-    const int on = pageOf(row);
-    return headerRect(on).translated(0, rowHeight * (1 + row - firstRow(on)));
+    return {0, rowTops.value(row), headerRect(pageOf(row)).width(), rowHeights.value(row)};
 }
 
 void TPrintPages::paintPage(QPainter& painter, int number) const
@@ -159,7 +274,7 @@ void TPrintPages::paintPage(QPainter& painter, int number) const
         paintHeading(painter);
 
     const int first = firstRow(number);
-    const int last = std::min<int>(int(out.rows.size()), first + (number == 0 ? rowsOnFirst : rowsPerPage));
+    const int last = firstRow(number + 1);
     if (first < last || (number == 0 && out.rows.isEmpty()))
         paintTable(painter, number, first, last);
     if (number == pages - 1)
@@ -188,7 +303,7 @@ void TPrintPages::paintTable(QPainter& painter, int number, int first, int last)
         paintRow(painter, rect, out.rows[row].cells, false);
     }
     const QRectF table(header.topLeft(),
-                       QPointF(header.right(), header.bottom() + rowHeight * (last - first)));
+                       QPointF(header.right(), last > first ? rowRect(last - 1).bottom() : header.bottom()));
     painter.setPen(QPen(Rule, RuleMm * mm));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(table);
@@ -225,9 +340,20 @@ void TPrintPages::paintRow(QPainter& painter, const QRectF& rect, const QStringL
         const QRectF cell(x + padding, rect.top(), widths[column] - 2 * padding, rect.height());
         x += widths[column];
         const QString& text = cells[column];
-        const bool elide = !fits[column] && metrics.horizontalAdvance(text) > cell.width();
-        painter.drawText(cell,
-                         CellFlags | (header ? Qt::AlignLeft : out.alignments.value(column, Qt::AlignLeft)),
-                         elide ? metrics.elidedText(text, Qt::ElideMiddle, cell.width()) : text);
+        const Qt::Alignment alignment = header ? Qt::AlignLeft : out.alignments.value(column, Qt::AlignLeft);
+        const Fit fit = fits.value(column);
+        switch (header && fit == Fit::Wrapped ? Fit::Whole : fit) {
+        case Fit::Whole:
+            painter.drawText(cell, CellFlags | alignment, text);
+            break;
+        case Fit::Wrapped:
+            painter.drawText(cell, Qt::AlignVCenter | Qt::TextWordWrap | alignment, text);
+            break;
+        case Fit::Elided:
+            painter.drawText(cell, CellFlags | alignment,
+                             metrics.elidedText(text, column == out.yielding ? Qt::ElideLeft : Qt::ElideRight,
+                                                cell.width()));
+            break;
+        }
     }
 }

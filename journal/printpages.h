@@ -7,15 +7,19 @@
 #include <QList>
 #include <QRectF>
 
+class QFontMetricsF;
 class QPaintDevice;
 class QPainter;
 
 // The printout laid out on the pages of one paint device (a printer, a PDF writer), in the device's own
 // units, so that text, lines and the chart keep their size on paper at any resolution. The first page
 // opens with the heading and the chart; the table follows, its header row on top of every page, each
-// row whole on one page, then the closing lines, kept together; every page ends with its number. A row's cells stay on one line: where the
-// table is wider than the page the yielding column (the file) is narrowed first, its text elided.
-// Laid out once, in time linear in the rows; any page can then be painted alone.
+// row whole on one page, then the closing lines, kept together; every page ends with its number. Each
+// column takes the width its texts need. Where the table is wider than the page, the yielding column
+// (the file) is narrowed first, each text elided at its start so that names differing at their end stay
+// apart; then the wrapping column (the pupil) is narrowed down to its longest word, its texts wrapped
+// onto more lines and their rows taller. Only a table still too wide has every column narrowed, its
+// texts elided. Laid out once, in time linear in the rows; any page can then be painted alone.
 class TPrintPages
 {
 public:
@@ -36,6 +40,12 @@ public:
     const QList<qreal>& columnWidths() const { return widths; }
 
 private:
+    // How a column's texts are painted in its width.
+    enum class Fit { Whole, Wrapped, Elided };
+
+    void layOutColumns(const QFontMetricsF& bodyMetrics, const QFontMetricsF& boldMetrics);
+    void layOutRows(const QFontMetricsF& bodyMetrics, const QFontMetricsF& boldMetrics);
+    qreal endsApart(const QFontMetricsF& metrics, int column) const;
     qreal tableTop(int page) const;
     int firstRow(int page) const;
     void paintHeading(QPainter& painter) const;
@@ -56,8 +66,10 @@ private:
     QRectF chart;
     QRectF closing;
     QList<qreal> widths;
-    QList<bool> fits; // each column's texts all fit its width, none to elide
-    int rowsOnFirst = 0;
-    int rowsPerPage = 1;
+    QList<Fit> fits;
+    QList<qreal> rowTops; // on the row's page
+    QList<qreal> rowHeights;
+    QList<int> rowPages;
+    QList<int> pageStarts; // the first row of each page
     int pages = 1;
 };

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reporttable.h"
 
+#include "classsummary.h"
 #include "pupilname.h"
-#include "result.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -365,9 +365,9 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
     case Pupil:
         return u"Учень"_s;
     case Correct:
-        return u"Вірних"_s;
+        return u"Правильних"_s;
     case Wrong:
-        return u"Не вірних"_s;
+        return u"Неправильних"_s;
     case Grade:
         return u"Оцінка"_s;
     case Date:

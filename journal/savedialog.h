@@ -9,3 +9,20 @@ class QFileDialog;
 // a file: Qt's dialog does both for "клас", but a name with a dot of its own ("7.Б") gets no suffix
 // from it, so there the suffix is added and the question asked here. Empty when the teacher went back.
 QString chosenSaveName(QFileDialog& dialog, const QString& suffix);
+
+class QSaveFile;
+
+// Where a save dialog opens: the documents folder, or the home folder where there is none (a fresh
+// account), so that the dialog never starts in a folder that is not there.
+QString offeredFolder();
+
+// Why a file could not be written, in the teacher's words, from the system's error number.
+QString writeFailure(int error);
+
+// Brings a file written whole to the disk and puts it in place of an earlier one: flushed, synced (a
+// network share or a full disk tells of a failure only then; QSaveFile::commit() does not) and
+// committed. 0 when done, else the system's error number; the earlier file then stays as it was.
+int commitWhole(QSaveFile& file);
+
+// Writes `bytes` as the file `path`, whole or not at all. Empty when written, else why not (writeFailure).
+QString saveWhole(const QString& path, const QByteArray& bytes);

@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTableView>
 
 #include <algorithm>
 
@@ -90,8 +91,10 @@ void TSortHeader::setCurrent(int logicalIndex)
     if (logicalIndex == current)
         return;
     current = logicalIndex;
-    if (current >= 0)
-        scrollTo(model() ? model()->index(0, current) : QModelIndex(), EnsureVisible);
+    // The header scrolls with its table: the table brings the column into sight, its rows staying.
+    auto* table = qobject_cast<QTableView*>(parentWidget());
+    if (current >= 0 && table && table->model() && table->model()->rowCount() > 0)
+        table->scrollTo(table->model()->index(std::max(0, table->rowAt(0)), current), EnsureVisible);
     tell();
     viewport()->update();
 }

@@ -13,6 +13,7 @@
 #include "displaycheck.h"
 #include "fatalsignals.h"
 #include "folderwatch.h"
+#include "heldkeys.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     display.opened();
     QGuiApplication::setDesktopFileName(u"org.storyquiz.StoryQuiz.Journal"_s);
+    HeldKeys::install(app); // a held Space or Enter sorts, or presses, once
     QTranslator qtTexts;
     speakUkrainian(qtTexts);
     const TCommandLine commandLine = read(app);

@@ -4,9 +4,39 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 
+#if __has_include(<xcb/xcb.h>)
+#include <xcb/xcb.h>
+#endif
+
 void HeldKeys::install(QCoreApplication& app)
 {
-    app.installEventFilter(new HeldKeys(&app));
+    auto* keys = new HeldKeys(&app);
+    app.installEventFilter(keys);
+    app.installNativeEventFilter(keys);
+}
+
+bool HeldKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*)
+{
+#if __has_include(<xcb/xcb.h>)
+    if (type != "xcb_generic_event_t")
+        return false;
+    const auto kind = static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80;
+    if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE)
+        return false;
+    const auto* key = static_cast<const xcb_key_press_event_t*>(message);
+    if (!heldKeyCodes.contains(key->detail))
+        return false;
+    const Release now{key->detail, key->time};
+    if (kind == XCB_KEY_RELEASE) {
+        lastNativeRelease = now;
+        return false;
+    }
+    return now == lastNativeRelease;
+#else
+    Q_UNUSED(type);
+    Q_UNUSED(message);
+    return false;
+#endif
 }
 
 bool HeldKeys::eventFilter(QObject* watched, QEvent* event)
@@ -20,6 +50,8 @@ bool HeldKeys::eventFilter(QObject* watched, QEvent* event)
     // The keys that press the focused button or picture, and the default button of a box.
     if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter && key.key() != Qt::Key_Space)
         return false;
+    if (key.nativeScanCode() != 0)
+        heldKeyCodes.insert(key.nativeScanCode());
     if (key.isAutoRepeat())
         return true;
     const Release now{key.key(), key.timestamp()};

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
+#include <QSet>
 
 class QCoreApplication;
 
@@ -12,8 +14,11 @@ class QCoreApplication;
 // The key's repeats are dropped as the window system hands them to a window, before Qt sends them on to
 // the focused control: those marked as repeats, and the press of each release and press pair at one time,
 // which is how an X server repeats a key. Qt marks such a pair only when the press has already come in
-// when it reads the release, which it often has not in a busy program.
-class HeldKeys : public QObject
+// when it reads the release, which it often has not in a busy program. Where an assistive technology
+// listens (Orca, or any AT-SPI event listener), Qt hands each key to it first and delivers a copy without
+// the window system's time afterwards: there the pair's press is dropped as the X server sends it, before
+// Qt makes a key event of it.
+class HeldKeys : public QObject, public QAbstractNativeEventFilter
 {
 public:
     // Filters the application's events from now on; the filter is the application's.
@@ -21,6 +26,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
 
 private:
     using QObject::QObject;
@@ -31,4 +37,6 @@ private:
         bool operator==(const Release&) const = default;
     };
     Release lastRelease;
+    Release lastNativeRelease;  // by the X server's key code
+    QSet<quint32> heldKeyCodes; // the X server's key codes of Enter and Space, as they came
 };

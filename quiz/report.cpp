@@ -436,12 +436,12 @@ TReadResult parse(const QByteArray& bytes)
 
     const auto correct = count(*correctText);
     if (!correct)
-        return notAReport(u"кількість вірних відповідей — не число"_s);
+        return notAReport(u"кількість правильних відповідей — не число"_s);
     const auto wrong = count(*wrongText);
     if (!wrong)
-        return notAReport(u"кількість невірних відповідей — не число"_s);
+        return notAReport(u"кількість неправильних відповідей — не число"_s);
     if (*correct + *wrong != TQuestionBank::Size)
-        return notAReport(u"вірних і невірних відповідей разом не %1"_s.arg(TQuestionBank::Size));
+        return notAReport(u"правильних і неправильних відповідей разом не %1"_s.arg(TQuestionBank::Size));
 
     TReadReport report;
     report.pupil = pupil->toString();

@@ -49,8 +49,3 @@ QString gradeWordText(GradeWord word)
     }
     return u"балів"_s;
 }
-
-QString gradeText(int grade)
-{
-    return QString::number(grade) + u' ' + gradeWordText(gradeWordFor(grade));
-}

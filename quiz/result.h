@@ -23,6 +23,3 @@ TResult resultFor(int score);
 
 // The word itself, as the results window writes it after the grade.
 QString gradeWordText(GradeWord word);
-
-// The grade followed by its word: "7 балів".
-QString gradeText(int grade);

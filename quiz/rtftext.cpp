@@ -41,6 +41,7 @@ public:
             } else if (c == '}') {
                 flush();
                 groups.removeLast();
+                fallbackLeft = 0; // a \uN's fallback ends with its group
             } else if (c == '\\') {
                 escape(groups.last());
             } else if (c != '\r' && c != '\n') {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The teacher's journal on Qt's offscreen platform: a folder of reports written by the program's own
 // writer, shown, sorted, filtered, charted and exported, and kept current as files come and go.
+#include "classsummary.h"
 #include "clock.h"
 #include "csvexport.h"
 #include "csvreading.h"
@@ -281,7 +282,7 @@ private slots:
                                              u"обірваний.rtf: обірваний звіт"_s,
                                              u"порожній.rtf: порожній файл"_s,
                                              u"посилання.rtf: посилання нікуди не веде"_s,
-                                             u"сім.rtf: кількість вірних відповідей — не число"_s,
+                                             u"сім.rtf: кількість правильних відповідей — не число"_s,
                                          }));
         QCOMPARE(journal.findChild<QGroupBox*>()->title(), u"Не прочитано: 7"_s);
 
@@ -503,7 +504,7 @@ private slots:
         QCOMPARE(bold, QStringList{u"другий.rtf"_s}); // one report alone needs no mark
         QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
                                   u"Звітів: 4, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
-        QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бала: 1 учень"_s);
+        QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бали: 1 учень"_s);
     }
 
     // A name with hidden or faked letters is the same pupil as the plain one: one pupil in the summary
@@ -537,7 +538,7 @@ private slots:
         openAndRead(journal, folder.path());
         QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
                                   u"Звітів: 3, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
-        QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бала: 1 учень"_s);
+        QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бали: 1 учень"_s);
 
         const QAbstractItemModel& rows = journal.shownRows();
         for (int row = 0; row < rows.rowCount(); ++row) {
@@ -599,14 +600,14 @@ private slots:
 
         QTest::newRow("last") << u"last"_s << QStringList{u"Косач.rtf"_s, u"Т4.rtf"_s, u"Ф2.rtf"_s}
                               << u"Звітів: 7, учнів: 3, середня оцінка: 6,0"_s
-                              << u"8 балів: 1 учень; 7 балів: 1 учень; 3 бала: 1 учень"_s;
+                              << u"8 балів: 1 учень; 7 балів: 1 учень; 3 бали: 1 учень"_s;
         QTest::newRow("first") << u"first"_s << QStringList{u"Косач.rtf"_s, u"Т1.rtf"_s, u"Ф1.rtf"_s}
                                << u"Звітів: 7, учнів: 3, середня оцінка: 5,3"_s
-                               << u"8 балів: 1 учень; 5 балів: 1 учень; 3 бала: 1 учень"_s;
+                               << u"8 балів: 1 учень; 5 балів: 1 учень; 3 бали: 1 учень"_s;
         QTest::newRow("best, of equal grades the last")
             << u"best"_s << QStringList{u"Косач.rtf"_s, u"Т3.rtf"_s, u"Ф2.rtf"_s}
             << u"Звітів: 7, учнів: 3, середня оцінка: 6,7"_s
-            << u"9 балів: 1 учень; 8 балів: 1 учень; 3 бала: 1 учень"_s;
+            << u"9 балів: 1 учень; 8 балів: 1 учень; 3 бали: 1 учень"_s;
     }
     void countsTheReportChosen()
     {
@@ -670,7 +671,7 @@ private slots:
         // One row per pupil in the export: the report that counts, and how many the pupil has.
         const QList<QByteArray> lines = journal.pupilsCsv().split('\n');
         QCOMPARE(lines.first(), QByteArray("\xEF\xBB\xBF"
-                                           "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл,Звітів\r"));
+                                           "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл,Звітів\r"));
         QCOMPARE(lines.size(), 5); // three pupils and the empty end
         QStringList files;
         for (const QByteArray& line : lines.mid(1, 3))
@@ -706,10 +707,10 @@ private slots:
         QCOMPARE(classes, (QStringList{u"7-А"_s, u"7-Б"_s, u"7-Б"_s}));
         QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
                                   u"Звітів: 3, учнів: 2, середня оцінка: 7,0"_s, Ceiling);
-        QCOMPARE(journal.chart()->accessibleDescription(), u"10 балів: 1 учень; 4 бала: 1 учень"_s);
+        QCOMPARE(journal.chart()->accessibleDescription(), u"10 балів: 1 учень; 4 бали: 1 учень"_s);
         QCOMPARE(journal.pupilsCsv(),
                  QByteArray("\xEF\xBB\xBF"
-                            "Клас,Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл,Звітів\r\n"
+                            "Клас,Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл,Звітів\r\n"
                             "7-А,Бойко Ірина,10,2,10,15.12.26,09:00:00,7-А/Бойко Ірина.rtf,1\r\n"
                             "7-Б,Бойко Ірина,4,8,4,15.12.26,11:00:00,7-Б/Бойко Ірина 2.rtf,2\r\n"));
         QVERIFY(journal.csv().startsWith("\xEF\xBB\xBF"
@@ -790,7 +791,7 @@ private slots:
         openAndRead(journal, folder.path());
         const QByteArray expected =
             "\xEF\xBB\xBF"
-            "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл\r\n"
+            "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл\r\n"
             "'=1+1 Ігор,3,9,3,14.12.26,10:00:00,formula.rtf\r\n"
             "\"Дем’ян, Олег\",1,11,1,14/12/2026,23:00:00,\"а,б.rtf\"\r\n"
             "\"Квітка-Основ’яненко Григорій \"\"Грицько\"\"\",12,0,12,12/15/26,9:06:00 AM,"
@@ -800,7 +801,7 @@ private slots:
 
         journal.filterField()->setText(u"тарас"_s); // only what is shown is exported
         QCOMPARE(journal.csv(), QByteArray("\xEF\xBB\xBF"
-                                           "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл\r\n"
+                                           "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл\r\n"
                                            "Шевченко Тарас,7,5,7,15.12.26,09:05:03,Шевченко.rtf\r\n"));
     }
 
@@ -871,7 +872,7 @@ private slots:
             QCOMPARE(told, QString());
         } else {
             QCOMPARE(readFile(path), earlier);
-            QCOMPARE(told, u"Не вдалося записати %1."_s.arg(path));
+            QCOMPARE(told, u"Не вдалося записати %1: файл завеликий для цього диска."_s.arg(path));
         }
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"клас.csv"_s});
     }
@@ -961,8 +962,8 @@ private slots:
         QTest::addColumn<QString>("chosen"); // the name filter picked; empty: the one offered
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QByteArray>("header");
-        const QByteArray semicolon = "Учень;Вірних;Не вірних;Оцінка;Дата;Час;Файл\r\n";
-        const QByteArray comma = "Учень,Вірних,Не вірних,Оцінка,Дата,Час,Файл\r\n";
+        const QByteArray semicolon = "Учень;Правильних;Неправильних;Оцінка;Дата;Час;Файл\r\n";
+        const QByteArray comma = "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл\r\n";
         const QString bySemicolon = u"CSV, крапка з комою (*.csv)"_s, byComma = u"CSV, кома (*.csv)"_s;
         QTest::newRow("uk_UA") << u"uk_UA"_s << QString() << bySemicolon << semicolon;
         QTest::newRow("de_DE") << u"de_DE"_s << QString() << bySemicolon << semicolon;
@@ -1038,6 +1039,70 @@ private slots:
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), files);
     }
 
+    // "Експорт у CSV" and "Зберегти в PDF" offer the documents folder, or the home folder on a fresh
+    // account with none: a folder that is there, and the name in it whole.
+    void savingOffersAFolderThatIsThere_data()
+    {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("a fresh account, no documents folder") << false;
+        QTest::newRow("a documents folder") << true;
+    }
+    void savingOffersAFolderThatIsThere()
+    {
+        QFETCH(bool, documents);
+        QTemporaryDir home;
+        const QByteArray homeBefore = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restore = qScopeGuard([&] { qputenv("HOME", homeBefore); });
+        if (documents)
+            QVERIFY(QDir(home.path()).mkdir(u"Documents"_s));
+        const QString offered = documents ? QDir(home.path()).filePath(u"Documents"_s) : home.path();
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"7-A"_s));
+        TJournalWindow journal;
+        openAndRead(journal, QDir(dir.path()).filePath(u"7-A"_s));
+        using Save = void (TJournalWindow::*)();
+        for (const auto& [save, name] :
+             {std::pair<Save, QString>{&TJournalWindow::exportCsv, u"7-A.csv"_s},
+              std::pair<Save, QString>{&TJournalWindow::saveAsPdf, u"7-A.pdf"_s}}) {
+            QString shownFolder;
+            QStringList shownNames;
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, [&] {
+                if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    shownFolder = dialog->directory().absolutePath();
+                    shownNames = dialog->selectedFiles();
+                    dialog->reject();
+                }
+            });
+            answer.start(10);
+            (journal.*save)();
+            QCOMPARE(shownFolder, offered);
+            QCOMPARE(shownNames, QStringList{QDir(offered).filePath(name)});
+        }
+    }
+
+    // The grade in the journal's own words, in the form its number asks for (the pupil's results window
+    // keeps its own).
+    void gradeInTheJournalsWords_data()
+    {
+        QTest::addColumn<int>("grade");
+        QTest::addColumn<QString>("text");
+        for (const auto& [grade, text] :
+             {std::pair{0, u"0 балів"_s}, std::pair{1, u"1 бал"_s}, std::pair{2, u"2 бали"_s},
+              std::pair{4, u"4 бали"_s}, std::pair{5, u"5 балів"_s}, std::pair{11, u"11 балів"_s},
+              std::pair{12, u"12 балів"_s}, std::pair{21, u"21 бал"_s}, std::pair{22, u"22 бали"_s},
+              std::pair{24, u"24 бали"_s}, std::pair{25, u"25 балів"_s}, std::pair{111, u"111 балів"_s},
+              std::pair{112, u"112 балів"_s}})
+            QTest::addRow("%d", grade) << grade << text;
+    }
+    void gradeInTheJournalsWords()
+    {
+        QFETCH(int, grade);
+        QFETCH(QString, text);
+        QCOMPARE(gradeText(grade), text);
+    }
+
     // The printout holds the chart and the table of the rows shown, and prints to a PDF.
     void printsTheTableAndTheChart()
     {
@@ -1045,8 +1110,8 @@ private slots:
         TJournalWindow journal;
         openAndRead(journal, pupils.folder.path());
         const TPrintout out = journal.printout();
-        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s,
-                                          u"Час"_s, u"Файл"_s}));
+        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s,
+                                          u"Дата"_s, u"Час"_s, u"Файл"_s}));
         QCOMPARE(out.rows.size(), 5);
         QCOMPARE(out.rows[0].cells, (QStringList{u"Бондаренко Анна"_s, u"0"_s, u"12"_s, u"0 балів"_s,
                                                  u"14.12.2026"_s, u"23:59:59"_s, u"05.rtf"_s}));
@@ -1110,7 +1175,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(unreadEntries(journal), QStringList{u"Франко Іван.rtf: обірваний звіт"_s},
                                   Ceiling);
         writeInPlace(ivan, whole);
-        QTRY_COMPARE_WITH_TIMEOUT(shownCell(journal, u"Франко Іван"_s, TReportTable::Grade), u"4 бала"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(shownCell(journal, u"Франко Іван"_s, TReportTable::Grade), u"4 бали"_s,
                                   Ceiling);
         QVERIFY(unreadEntries(journal).isEmpty());
 
@@ -1118,7 +1183,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal), (QStringList{u"Франко Іван"_s, u"Шевченко Тарас"_s}),
                                   Ceiling);
         QTRY_COMPARE_WITH_TIMEOUT(journal.chart()->accessibleDescription(),
-                                  u"8 балів: 1 учень; 4 бала: 1 учень"_s, Ceiling);
+                                  u"8 балів: 1 учень; 4 бали: 1 учень"_s, Ceiling);
     }
 
     // The journal reaches a screen reader: the table, the filter field and the chart are named.

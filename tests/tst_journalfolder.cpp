@@ -5,13 +5,17 @@
 #include "enginesupport.h"
 #include "journalfolder.h"
 #include "reporttable.h"
+#include "slowshare.h"
 #include "unreadfiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -216,6 +220,44 @@ private slots:
         folder.open(dir.path(), false);
         QTRY_VERIFY_WITH_TIMEOUT(!folder.isReading(), Ceiling);
         QCOMPARE(folder.stateText(), state);
+    }
+
+    // A watched folder whose file system stops answering (its path now leads to a share that holds
+    // every call) is greyed as out of reach; once it answers again, any look that succeeds, the quick
+    // look at a watched folder too, brings it back.
+    void aFolderThatAnswersLateComesBack()
+    {
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        QVERIFY(top.mkdir(u"local"_s) && top.mkdir(u"server"_s) && top.mkdir(u"mounted"_s));
+        writeReport(top.filePath(u"local/a.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7);
+        writeReport(top.filePath(u"server/a.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7);
+        const QString root = top.filePath(u"class"_s);
+        QVERIFY(QFile::link(top.filePath(u"local"_s), root));
+        TJournalFolder folder;
+        folder.open(root, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.isReading(), Ceiling);
+        QCOMPARE(folder.watch().mode(), TFolderWatch::Mode::Watching);
+
+        const QString hold = top.filePath(u"hold"_s);
+        Report::write(hold, "");
+        TSlowShare share(top.filePath(u"server"_s), top.filePath(u"mounted"_s), {u"--hold"_s, hold});
+        if (!share.mounted())
+            QSKIP(qPrintable(share.whyNot));
+        const auto released = qScopeGuard([&] { QFile::remove(hold); }); // before the share is unmounted
+        // The path leads to the share from now on, put in place at once (a link renamed over the old).
+        QVERIFY(QFile::link(top.filePath(u"mounted"_s), top.filePath(u"class.new"_s)));
+        QVERIFY(::rename(QFile::encodeName(top.filePath(u"class.new"_s)).constData(),
+                         QFile::encodeName(root).constData()) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(folder.outOfReachSince().isValid(), Ceiling);
+        QVERIFY(folder.stateText().contains(u"(папка не відповідає)"_s));
+        QVERIFY(allEnabled(folder.reports(), false));
+
+        QVERIFY(QFile::remove(hold));
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.outOfReachSince().isValid(), Ceiling);
+        QVERIFY(allEnabled(folder.reports(), true));
+        QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
+        QCOMPARE(rowsOf(folder), QStringList{u"Шевченко Тарас|7|a.rtf"_s});
     }
 
     // A file the teacher may not read is listed with its reason and leaves the folder watched.

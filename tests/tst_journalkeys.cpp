@@ -8,6 +8,7 @@
 #include "journalfolder.h"
 #include "journalwindow.h"
 #include "missingpupils.h"
+#include "printout.h"
 #include "reporttable.h"
 #include "sortheader.h"
 
@@ -198,8 +199,8 @@ private slots:
             if (!action->isSeparator())
                 columns << action->text();
         QCOMPARE(columns,
-                 (QStringList{u"Клас"_s, u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s,
-                              u"Час"_s, u"Файл"_s, u"За &зростанням"_s, u"За &спаданням"_s}));
+                 (QStringList{u"Клас"_s, u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s,
+                              u"Дата"_s, u"Час"_s, u"Файл"_s, u"За &зростанням"_s, u"За &спаданням"_s}));
         const auto action = [&](const QString& text) {
             for (QAction* a : sortBy->actions())
                 if (a->text() == text)
@@ -232,10 +233,10 @@ private slots:
             << u"Учень, сортування за спаданням"_s << u"Шевченко Тарас"_s;
         QTest::newRow("Right, Enter")
             << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(TReportTable::Correct) << Qt::AscendingOrder
-            << u"Вірних, сортування за зростанням"_s << u"Франко Іван"_s;
+            << u"Правильних, сортування за зростанням"_s << u"Франко Іван"_s;
         QTest::newRow("Right, Enter twice")
             << QList<int>{Qt::Key_Right, Qt::Key_Enter, Qt::Key_Enter} << int(TReportTable::Correct)
-            << Qt::DescendingOrder << u"Вірних, сортування за спаданням"_s << u"Українка Леся"_s;
+            << Qt::DescendingOrder << u"Правильних, сортування за спаданням"_s << u"Українка Леся"_s;
         QTest::newRow("End, Space") << QList<int>{Qt::Key_End, Qt::Key_Space} << int(TReportTable::File)
                                     << Qt::AscendingOrder << u"Файл, сортування за зростанням"_s
                                     << u"Українка Леся"_s;
@@ -323,8 +324,8 @@ private slots:
             if (columns.last() == u"Оцінка"_s)
                 grade = column;
         }
-        QCOMPARE(columns, (QStringList{u"Учень, сортування за зростанням"_s, u"Вірних"_s, u"Не вірних"_s,
-                                       u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s}));
+        QCOMPARE(columns, (QStringList{u"Учень, сортування за зростанням"_s, u"Правильних"_s,
+                                       u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s}));
         QVERIFY(grade && grade->actionInterface());
         grade->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(journal.shownRows().sortColumn(), int(TReportTable::Grade));
@@ -463,6 +464,13 @@ private slots:
                                       Ceiling);
             QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 2 з 3"_s), Ceiling);
             QVERIFY(journal.csv().contains("Франко Іван"));
+            // What the teacher copies into the class register: every pupil of the list a row. The paper
+            // says what the window says.
+            QVERIFY2(journal.pupilsCsv().contains(u"\r\nФранко Іван,,,не здано,,,,0\r\n"_s.toUtf8()),
+                     journal.pupilsCsv().constData());
+            QCOMPARE(journal.printout().lines.constLast(), journal.summaryLabel()->text());
+            QCOMPARE(handIn(journal.shownRows(), u"7-А"_s, u"Тест"_s).lines.constLast(),
+                     journal.summaryLabel()->text());
         }
         // Kept for the folder, in the journal's settings; nothing written into the folder.
         TJournalWindow again;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The journal on paper: the pages laid out at a printer's resolution and read back from what was
 // painted (a recording paint device), and the PDF and print jobs with their dialogs and boxes.
+#include "classsummary.h"
 #include "enginesupport.h"
 #include "handin.h"
 #include "journalwindow.h"
@@ -8,6 +9,7 @@
 #include "printing.h"
 #include "printpages.h"
 #include "reporttable.h"
+#include "slowshare.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,13 +22,17 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextItem>
 
+#include <cmath>
 #include <csignal>
+#include <numeric>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
@@ -64,7 +70,7 @@ public:
     }
 };
 
-// A page of A4 within 15 mm margins, as a printer of the given resolution has it.
+// A page of A4 within 10 mm margins, as a printer of the given resolution has it.
 class TPaper : public QPaintDevice
 {
 public:
@@ -77,13 +83,13 @@ protected:
     {
         switch (metric) {
         case PdmWidth:
-            return qRound((210 - 30) / 25.4 * dpi);
+            return qRound((210 - 20) / 25.4 * dpi);
         case PdmHeight:
-            return qRound((297 - 30) / 25.4 * dpi);
+            return qRound((297 - 20) / 25.4 * dpi);
         case PdmWidthMM:
-            return 180;
+            return 190;
         case PdmHeightMM:
-            return 267;
+            return 277;
         case PdmDepth:
             return 32;
         case PdmNumColors:
@@ -128,10 +134,11 @@ std::unique_ptr<QStandardItemModel> rowsOf(int count, const QString& longFile = 
     // The columns of a report table without subfolders: no class column.
     auto model = std::make_unique<QStandardItemModel>(count, TReportTable::File + 1);
     model->setHorizontalHeaderLabels(
-        {u"Учень"_s, u"Вірних"_s, u"Не вірних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
+        {u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
     for (int row = 0; row < count; ++row) {
         const int correct = row % 13;
-        const QString pupil = u"Квітка-Основ’яненко Григорій %1"_s.arg(row + 1);
+        // A name that fits its column on one line: a longer one wraps (columnsTakeTheWidthTheirTextsNeed).
+        const QString pupil = u"Квітка Григорій %1"_s.arg(row + 1);
         const QStringList cells{pupil,
                                 QString::number(correct),
                                 QString::number(12 - correct),
@@ -214,6 +221,46 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
 }
 
+// The rows of a class: each pupil with a grade, the day, the time and the file.
+using Pupils = QList<std::pair<QString, QString>>; // each pupil with a file
+
+std::unique_ptr<QStandardItemModel> aClass(const Pupils& pupilsAndFiles)
+{
+    auto model = std::make_unique<QStandardItemModel>(int(pupilsAndFiles.size()), TReportTable::File + 1);
+    model->setHorizontalHeaderLabels(
+        {u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
+    for (int row = 0; row < pupilsAndFiles.size(); ++row) {
+        const int correct = 12 - row % 13;
+        const QStringList cells{
+            pupilsAndFiles[row].first, QString::number(correct), QString::number(12 - correct),
+            gradeText(correct),        u"15.12.2026"_s,          u"09:05:03"_s,
+            pupilsAndFiles[row].second};
+        for (int column = 0; column < cells.size(); ++column)
+            model->setData(model->index(row, column), cells[column]);
+    }
+    return model;
+}
+
+// A PDF's words on its first page and where they stand, in points from the page's top left
+// (pdftotext -bbox); empty where pdftotext is missing.
+struct TWord {
+    QString text;
+    QRectF rect;
+};
+QList<TWord> wordsOf(const QString& pdf)
+{
+    QProcess pdftotext;
+    pdftotext.start(u"pdftotext"_s, {u"-bbox"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, pdf, u"-"_s});
+    if (!pdftotext.waitForFinished(Ceiling) || pdftotext.exitCode() != 0)
+        return {};
+    static const QRegularExpression word(
+        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
+    QList<TWord> words;
+    for (const auto& m : word.globalMatch(QString::fromUtf8(pdftotext.readAllStandardOutput())))
+        words.append({m.captured(5), QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                                            QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
+    return words;
+}
 } // namespace
 
 class TestPrintout : public QObject
@@ -273,7 +320,8 @@ private slots:
                     pages.pageOf(rows - 1) == 1
                         ? rows
                         : int(std::count_if(texts.begin(), texts.end(), [&](const TPainted& t) {
-                              return t.page == 1 && t.text.startsWith(u"Квітка"_s);
+                              return t.page == 1 && t.text.startsWith(u"Квітка"_s) &&
+                                     t.rect.left() < pages.columnWidths().constFirst(); // not the file
                           }));
                 QVERIFY2(perPage >= 35 && perPage <= 60, qPrintable(QString::number(perPage)));
             }
@@ -351,6 +399,138 @@ private slots:
         }
     }
 
+    // Each column takes the width its texts need. Too wide for the page, the file gives up its width
+    // first, each name keeping its end, so that names that differ at their end stay apart; the pupil's
+    // name wraps next; the counts, grades, dates and times are never cut.
+    void columnsTakeTheWidthTheirTextsNeed_data()
+    {
+        QTest::addColumn<Pupils>("rows");
+        const Pupils ordinary{
+            {u"Бондаренко Анна"_s, u"Бондаренко Анна.rtf"_s},
+            {u"Коваленко Іван"_s, u"Коваленко Іван.rtf"_s},
+            {u"Шевченко Тарас"_s, u"Шевченко Тарас.rtf"_s},
+            {u"Шевченко Тарас"_s, u"Шевченко Тарас (2).rtf"_s},
+            {u"Шевченко Тарас"_s, u"Шевченко Тарас (3).rtf"_s},
+        };
+        QTest::newRow("an ordinary class, three files of one pupil") << ordinary;
+        QTest::newRow("one long name")
+            << ordinary + Pupils{{u"Шаповаленко Шарлотта-Вікторія-Олександра"_s,
+                                  u"Шаповаленко Шарлотта-Вікторія-Олександра.rtf"_s}};
+    }
+    void columnsTakeTheWidthTheirTextsNeed()
+    {
+        QFETCH(Pupils, rows);
+        const auto model = aClass(rows);
+        const TPrintout out = printoutOf(*model);
+        for (const int dpi : {300, 1200}) {
+            TPaper paper(dpi);
+            const TPrintPages pages(out, paper);
+            const QList<TPainted> texts = painted(pages, paper);
+            const QList<qreal>& widths = pages.columnWidths();
+            QVERIFY(std::accumulate(widths.begin(), widths.end(), qreal(0)) <= paper.width());
+            QStringList files;
+            for (int row = 0; row < rows.size(); ++row) {
+                const QRectF rowRect = pages.rowRect(row);
+                qreal left = 0;
+                for (int column = 0; column < widths.size(); ++column) {
+                    const QRectF cellRect(left, rowRect.top(), widths[column], rowRect.height());
+                    left += widths[column];
+                    // The cell's text items in reading order: a wrapped name is one line under the other.
+                    QList<TPainted> cell;
+                    for (const TPainted& t : texts)
+                        if (t.page == pages.pageOf(row) && cellRect.contains(t.rect.center()))
+                            cell << t;
+                    std::sort(cell.begin(), cell.end(), [](const TPainted& a, const TPainted& b) {
+                        return std::pair(qRound(a.rect.top()), a.rect.left()) <
+                               std::pair(qRound(b.rect.top()), b.rect.left());
+                    });
+                    QString shown;
+                    for (const TPainted& t : cell) {
+                        QVERIFY2(t.rect.right() <= cellRect.right() + 1, qPrintable(t.text));
+                        shown += t.text;
+                    }
+                    shown.remove(u' ');
+                    const QString whole = out.rows[row].cells[column];
+                    if (column == TReportTable::File) {
+                        QVERIFY2(shown == QString(whole).remove(u' ') ||
+                                     (shown.startsWith(u'…') &&
+                                      QString(whole).remove(u' ').endsWith(shown.mid(1))),
+                                 qPrintable(shown));
+                        files << shown;
+                    } else {
+                        QCOMPARE(shown, QString(whole).remove(u' '));
+                    }
+                }
+            }
+            files.removeDuplicates();
+            QCOMPARE(files.size(), rows.size()); // every file told apart
+        }
+    }
+
+    // "Друкувати в файл (PDF)" from the print dialog (a printer's own margins of 10 points) and "Зберегти
+    // в PDF" lay the page out alike, within the margins a printer can print: at least 10 mm.
+    void printAndPdfKeepAPrintersMargins()
+    {
+        const auto model = rowsOf(5);
+        const TPrintout out = printoutOf(*model);
+        QTemporaryDir dir;
+        const QString printed = dir.filePath(u"друк.pdf"_s);
+        const QString saved = dir.filePath(u"збережено.pdf"_s);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        QWidget window;
+        QCOMPARE(int(print(out, printer, &window)), int(TPrintResult::Done));
+        QCOMPARE(int(savePdf(out, saved, &window)), int(TPrintResult::Done));
+        const QList<TWord> onPrint = wordsOf(printed);
+        const QList<TWord> onPdf = wordsOf(saved);
+        if (onPrint.isEmpty())
+            QSKIP("pdftotext is missing (scripts/setup installs poppler-utils)");
+        QCOMPARE(onPdf.size(), onPrint.size());
+        constexpr qreal Mm = 72 / 25.4;
+        QRectF used;
+        for (qsizetype i = 0; i < onPrint.size(); ++i) {
+            QCOMPARE(onPdf[i].text, onPrint[i].text);
+            QVERIFY2(std::abs(onPdf[i].rect.left() - onPrint[i].rect.left()) < 0.5 &&
+                         std::abs(onPdf[i].rect.top() - onPrint[i].rect.top()) < 0.5,
+                     qPrintable(onPrint[i].text));
+            used |= onPrint[i].rect;
+        }
+        // A glyph may stand out of its pen's place by its own bearing, a fraction of a point.
+        const QRectF printable =
+            QRectF(10 * Mm, 10 * Mm, (210 - 20) * Mm, (297 - 20) * Mm).adjusted(-1, -1, 1, 1);
+        QVERIFY2(printable.contains(used),
+                 qPrintable(
+                     u"%1 %2 %3 %4"_s.arg(used.left()).arg(used.top()).arg(used.right()).arg(used.bottom())));
+    }
+
+    // A share whose server lost the bytes tells so only when the file is synced: the PDF does not take
+    // the earlier one's place, and the teacher is told why.
+    void pdfOnAShareThatLostTheBytes()
+    {
+        QTemporaryDir dir;
+        const QDir top(dir.path());
+        QVERIFY(top.mkdir(u"server"_s) && top.mkdir(u"share"_s));
+        const QByteArray earlier = "an earlier PDF";
+        writeFile(top.filePath(u"server/клас.pdf"_s), earlier);
+        TSlowShare share(top.filePath(u"server"_s), top.filePath(u"share"_s), {u"--fail-sync"_s});
+        if (!share.mounted())
+            QSKIP(qPrintable(share.whyNot));
+        const auto model = rowsOf(5);
+        const QString path = top.filePath(u"share/клас.pdf"_s);
+        QWidget window;
+        TAnswers answers;
+        TPrintResult got{};
+        answers.during([&] { got = savePdf(printoutOf(*model), path, &window); });
+        QCOMPARE(int(got), int(TPrintResult::Failed));
+        QCOMPARE(readFile(top.filePath(u"server/клас.pdf"_s)), earlier);
+        QCOMPARE(answers.told,
+                 QStringList{u"Не вдалося записати %1: помилка читання чи запису на диску."_s.arg(path)});
+        QCOMPARE(QDir(top.filePath(u"server"_s)).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"клас.pdf"_s});
+    }
+
     // The PDF written whole or not at all: a full disk (a file-size limit) or Cancel leave the earlier
     // file as it was and nothing beside it; a failure is told, a cancel is not. The window's events go on
     // between pages.
@@ -402,9 +582,10 @@ private slots:
         } else {
             QCOMPARE(readFile(path), earlier);
         }
-        QCOMPARE(answers.told, got == TPrintResult::Failed
-                                   ? QStringList{u"Не вдалося записати %1."_s.arg(path)}
-                                   : QStringList{});
+        QCOMPARE(answers.told,
+                 got == TPrintResult::Failed
+                     ? QStringList{u"Не вдалося записати %1: файл завеликий для цього диска."_s.arg(path)}
+                     : QStringList{});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"клас.pdf"_s});
     }
 
@@ -512,7 +693,7 @@ private slots:
         };
         QCOMPARE(cellsOf(out), (QList<QStringList>{{u"1"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
                                                    {u"2"_s, u"Косач Леся"_s, u"12 балів"_s},
-                                                   {u"3"_s, u"Франко Іван"_s, u"4 бала"_s}}));
+                                                   {u"3"_s, u"Франко Іван"_s, u"4 бали"_s}}));
         QVERIFY(!out.withChart);
         QCOMPARE(out.closing.size(), 1);
         QVERIFY(out.closing[0].contains(u"Підпис"_s));
@@ -528,7 +709,7 @@ private slots:
         QCOMPARE(withMissing.lines[2], u"Дата: 13.12.2026 – 15.12.2026"_s);
         QCOMPARE(cellsOf(withMissing), (QList<QStringList>{{u"1"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
                                                            {u"2"_s, u"Косач Леся"_s, u"12 балів"_s},
-                                                           {u"3"_s, u"Франко Іван"_s, u"4 бала"_s},
+                                                           {u"3"_s, u"Франко Іван"_s, u"4 бали"_s},
                                                            {u"4"_s, u"Українка Леся"_s, u"не здано"_s}}));
         rows.removeRow(0);
 
@@ -552,7 +733,7 @@ private slots:
         QCOMPARE(two.header, (QStringList{u"№"_s, u"Клас"_s, u"Учень"_s, u"Оцінка"_s}));
         QCOMPARE(cellsOf(two), (QList<QStringList>{{u"1"_s, u"7-Б"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
                                                    {u"2"_s, u"7-Б"_s, u"Косач Леся"_s, u"12 балів"_s},
-                                                   {u"3"_s, u"7-Б"_s, u"Франко Іван"_s, u"4 бала"_s},
+                                                   {u"3"_s, u"7-Б"_s, u"Франко Іван"_s, u"4 бали"_s},
                                                    {u"4"_s, u"7-А"_s, u"Шевченко Тарас"_s, u"10 балів"_s}}));
     }
 

@@ -38,13 +38,15 @@ QByteArray fixtureInUtf8(const QByteArray& lineEnd)
     return bytes;
 }
 
-// RTF text of `text`: every character beyond ASCII as \uN and its fallback, each line a paragraph.
-QByteArray rtfUnicode(const QString& text, QStringView fallback)
+// RTF text of `text`: every character beyond ASCII as \uN and its fallback, each line a paragraph. In a
+// group of its own, a \uN's fallback may be left out: the group's end ends it.
+QByteArray rtfUnicode(const QString& text, QStringView fallback, bool ownGroups = false)
 {
     QString rtf;
     for (const QChar c : text)
         rtf += c == u'\n'           ? u"\\par\r\n"_s
                : c.unicode() < 0x80 ? QString(c)
+               : ownGroups          ? u"{\\u%1}"_s.arg(qint16(c.unicode()))
                                     : u"\\u%1 "_s.arg(qint16(c.unicode())) + fallback.toString();
     return rtf.toLatin1();
 }
@@ -222,6 +224,8 @@ private slots:
         QTest::newRow("RTF, \\u with two fallback bytes in a group of its own")
             << "{\\rtf1\\ansi\\uc2{\\*\\generator x;}{" +
                    rtfUnicode(QString::fromUtf8(fixtureInUtf8("\n")), u"\\'3f\\'3f") + "}}";
+        QTest::newRow("RTF, each \\u in a group of its own, its fallback cut short by the group's end")
+            << "{\\rtf1\\ansi " + rtfUnicode(QString::fromUtf8(fixtureInUtf8("\n")), u"", true) + "}";
         QTest::newRow("RTF in code page 1251, a title in its information")
             << "{\\rtf1\\ansi\\ansicpg1251{\\info{\\title \\'c0}}" + rtfEscaped(fixture()) + "}";
     }
@@ -245,13 +249,13 @@ private slots:
         QTest::newRow("cut in the time") << report.chopped(4) << u"обірваний звіт"_s;
         QTest::newRow("cut before the last line break") << report.chopped(2) << u"обірваний звіт"_s;
         QTest::newRow("a count in words") << replaced(report, "- 7", "- \xF1\xB3\xEC") // сім
-                                          << u"кількість вірних відповідей — не число"_s;
+                                          << u"кількість правильних відповідей — не число"_s;
         QTest::newRow("a count with a letter")
-            << replaced(report, "- 5", "- 5a") << u"кількість невірних відповідей — не число"_s;
+            << replaced(report, "- 5", "- 5a") << u"кількість неправильних відповідей — не число"_s;
         QTest::newRow("a negative count") << replaced(replaced(report, "- 7", "- 13"), "- 5", "- -1")
-                                          << u"кількість невірних відповідей — не число"_s;
+                                          << u"кількість неправильних відповідей — не число"_s;
         QTest::newRow("counts that do not add up to 12")
-            << replaced(report, "- 5", "- 6") << u"вірних і невірних відповідей разом не 12"_s;
+            << replaced(report, "- 5", "- 6") << u"правильних і неправильних відповідей разом не 12"_s;
         QTest::newRow("no full stop after the name")
             << replaced(report, ".\r\n", "\r\n") << u"рядок 1 не такий, як у звіті"_s;
         QTest::newRow("another second line")

@@ -33,28 +33,22 @@ private slots:
         QCOMPARE(int(r.word), word);
     }
 
-    // The grade as the results window and the teacher's journal write it.
-    void gradeTexts_data()
+    // The word after the grade as the results window writes it ("4 бала" stays the window's own).
+    void gradeWords_data()
     {
         QTest::addColumn<int>("grade");
-        QTest::addColumn<QString>("text");
-        const QString texts[] = {u"0 балів"_s,  u"1 бал"_s,    u"2 бала"_s,  u"3 бала"_s,  u"4 бала"_s,
-                                 u"5 балів"_s,  u"6 балів"_s,  u"7 балів"_s, u"8 балів"_s, u"9 балів"_s,
-                                 u"10 балів"_s, u"11 балів"_s, u"12 балів"_s};
+        QTest::addColumn<QString>("word");
+        const QString words[] = {u"балів"_s, u"бал"_s,   u"бала"_s,  u"бала"_s,  u"бала"_s,
+                                 u"балів"_s, u"балів"_s, u"балів"_s, u"балів"_s, u"балів"_s,
+                                 u"балів"_s, u"балів"_s, u"балів"_s};
         for (int grade = 0; grade <= 12; ++grade)
-            QTest::addRow("grade %d", grade) << grade << texts[grade];
-        // Counts beyond the quiz's: the one Ukrainian rule the journal's counts follow too.
-        QTest::newRow("21") << 21 << u"21 бал"_s;
-        QTest::newRow("22") << 22 << u"22 бала"_s;
-        QTest::newRow("111") << 111 << u"111 балів"_s;
+            QTest::addRow("grade %d", grade) << grade << words[grade];
     }
-    void gradeTexts()
+    void gradeWords()
     {
         QFETCH(int, grade);
-        QFETCH(QString, text);
-        QCOMPARE(gradeText(grade), text);
-        if (grade <= 12)
-            QCOMPARE(gradeWordText(resultFor(grade).word), text.section(u' ', 1));
+        QFETCH(QString, word);
+        QCOMPARE(gradeWordText(resultFor(grade).word), word);
     }
 };
 

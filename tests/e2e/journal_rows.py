@@ -7,7 +7,8 @@ A row is given as its cells joined by "|", in the order of --columns. With --sum
 wait is also for the summary line and the chart's description, as a screen reader hears them; --menu
 first chooses a menu item (the Вигляд menu's counting) through its accessible action, --press presses
 a button by its accessible name once it shows (the class list's offer). --count waits for
-a number of rows instead, --text for a label that holds the text; --watch only times round trips. The
+a number of rows instead, --text for a label that holds the text; --in-order waits for the rows top to
+bottom as given; --watch only times round trips. The
 wait polls the tree with a generous ceiling; on failure what was last read is printed. Each poll is a
 round trip to the journal's window thread: --longest-ms fails the wait when one took longer (the window
 did not answer meanwhile)."""
@@ -121,6 +122,7 @@ def main():
     parser.add_argument("--table", default="Звіти учнів")
     parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
     parser.add_argument("--row", action="append", default=[], help="an expected row")
+    parser.add_argument("--in-order", action="store_true", help="the rows top to bottom as given")
     parser.add_argument("--summary", help="the summary line expected")
     parser.add_argument("--chart", help="the chart's description expected")
     parser.add_argument("--menu", help="a menu item to choose first")
@@ -134,7 +136,7 @@ def main():
     parser.add_argument("--timeout", type=float, default=60)
     args = parser.parse_args()
     columns = [int(c) for c in args.columns.split(",")]
-    expected = sorted(args.row)
+    expected = args.row if args.in_order else sorted(args.row)
 
     deadline = time.monotonic() + args.timeout
     seen = None
@@ -180,7 +182,7 @@ def main():
                     summary = summary_of(app) if args.summary else None
                     chart = chart_of(app) if args.chart else None
                     if (
-                        sorted(seen) == expected
+                        (seen if args.in_order else sorted(seen)) == expected
                         and summary == args.summary
                         and chart == args.chart
                     ):

@@ -3,9 +3,10 @@
 """A folder seen through FUSE as a school's file server shows it: every call on it waits --delay-ms
 first, and while the file --hold names exists, every call waits until it is removed (a server that
 stopped answering, and came back); while the file --fail names exists, every call fails with an I/O
-error (EIO). It reports no changes to watchers, as network file systems do not.
+error (EIO). It reports no changes to watchers, as network file systems do not. With --fail-sync,
+every fsync fails with EIO, as a share's does when the server lost the bytes.
 
-Usage: slowfs.py SOURCE MOUNTPOINT [--delay-ms MS] [--hold FILE] [--fail FILE]
+Usage: slowfs.py SOURCE MOUNTPOINT [--delay-ms MS] [--hold FILE] [--fail FILE] [--fail-sync]
 Runs in the foreground until unmounted (umount -l MOUNTPOINT, or fusermount -u)."""
 
 import argparse
@@ -18,11 +19,12 @@ from fusepy import FUSE, FuseOSError, Operations
 
 
 class SlowFolder(Operations):
-    def __init__(self, root, delay, hold, fail=None):
+    def __init__(self, root, delay, hold, fail=None, fail_sync=False):
         self.root = root
         self.delay = delay
         self.hold = hold
         self.fail = fail
+        self.fail_sync = fail_sync
 
     def __call__(self, op, path, *args):
         while op not in ("init", "destroy") and self.hold and os.path.exists(self.hold):
@@ -105,6 +107,8 @@ class SlowFolder(Operations):
         return os.close(fh)
 
     def fsync(self, path, datasync, fh):
+        if self.fail_sync:
+            raise FuseOSError(errno.EIO)
         return os.fsync(fh)
 
 
@@ -115,9 +119,10 @@ def main():
     parser.add_argument("--delay-ms", type=float, default=0)
     parser.add_argument("--hold")
     parser.add_argument("--fail")
+    parser.add_argument("--fail-sync", action="store_true")
     args = parser.parse_args()
-    FUSE(SlowFolder(os.path.realpath(args.source), args.delay_ms / 1000, args.hold, args.fail), args.mountpoint,
-         foreground=True, nothreads=False, allow_other=True, fsname="slowfs")
+    FUSE(SlowFolder(os.path.realpath(args.source), args.delay_ms / 1000, args.hold, args.fail, args.fail_sync),
+         args.mountpoint, foreground=True, nothreads=False, allow_other=True, fsname="slowfs")
     return 0
 
 
