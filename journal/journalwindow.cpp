@@ -694,12 +694,12 @@ void TJournalWindow::createSortMenu(QMenu* view)
     mark();
 }
 
-// Each column as wide as its widest text, the pupil's at most 40 average letters, so that one long name
-// cannot push the others out of sight. While rows come in, columns only widen: a width the teacher set
+// Each column as wide as its widest text, the pupil's and the class's at most 40 average letters, so that
+// one long name or a deep subfolder cannot push the others out of sight. While rows come in, columns only widen: a width the teacher set
 // stays unless a text needs more.
 void TJournalWindow::fitColumns(bool shrink)
 {
-    const int pupilCap = view->fontMetrics().averageCharWidth() * 40;
+    const int nameCap = view->fontMetrics().averageCharWidth() * 40;
     QHeaderView* header = view->horizontalHeader();
     for (int column = 0; column < header->count(); ++column) {
         if (view->isColumnHidden(column))
@@ -707,8 +707,8 @@ void TJournalWindow::fitColumns(bool shrink)
         const int before = view->columnWidth(column);
         view->resizeColumnToContents(column);
         int wanted = view->columnWidth(column);
-        if (column == TReportTable::Pupil)
-            wanted = std::min(wanted, pupilCap);
+        if (column == TReportTable::Pupil || column == TReportTable::Class)
+            wanted = std::min(wanted, nameCap);
         view->setColumnWidth(column, shrink ? wanted : std::max(wanted, before));
     }
 }
