@@ -64,6 +64,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The summary and the chart follow the rows this soon.
+constexpr int SummaryMs = 100;
+
 QString title()
 {
     return u"Журнал результатів"_s;
@@ -258,15 +261,20 @@ void TJournalWindow::connectFolder()
     connect(journal, &TJournalFolder::stateChanged, this, &TJournalWindow::showState);
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
 
-    // The summary and the chart are redrawn once for a batch of row changes.
+    // The summary and the chart are redrawn once for a batch of row changes, and while a large folder's
+    // batches come in, a few times a second: each redraw reads every row.
     summaryDue.setSingleShot(true);
-    summaryDue.setInterval(0);
+    summaryDue.setInterval(SummaryMs);
     connect(&summaryDue, &QTimer::timeout, this, &TJournalWindow::showSummary);
+    const auto summaryLater = [this] {
+        if (!summaryDue.isActive())
+            summaryDue.start();
+    };
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(shown, signal, &summaryDue, qOverload<>(&QTimer::start));
-    connect(shown, &QAbstractItemModel::modelReset, &summaryDue, qOverload<>(&QTimer::start));
-    connect(shown, &QAbstractItemModel::layoutChanged, &summaryDue, qOverload<>(&QTimer::start));
-    connect(shown, &QAbstractItemModel::dataChanged, &summaryDue, qOverload<>(&QTimer::start));
+        connect(shown, signal, this, summaryLater);
+    connect(shown, &QAbstractItemModel::modelReset, this, summaryLater);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, summaryLater);
+    connect(shown, &QAbstractItemModel::dataChanged, this, summaryLater);
     const TUnreadFiles* unreadFiles = &journal->unread();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(unreadFiles, signal, this, &TJournalWindow::showUnreadCount);

@@ -45,7 +45,8 @@ void TMissingPupils::update()
     due = false;
     QSet<QString> handed;
     QStringList unmatched;
-    for (int row = 0; reports && row < reports->rowCount(); ++row) {
+    // Without a class list no report is looked at: a large folder's every change would walk them all.
+    for (int row = 0; reports && !list.pupils().isEmpty() && row < reports->rowCount(); ++row) {
         const QString name = reports->index(row, TReportTable::Pupil).data().toString();
         const TClassList::Found found = list.find(name);
         if (found.match == TClassList::Match::Matched)
