@@ -448,6 +448,10 @@ void TJournalWindow::showState()
 {
     state->setText(journal->stateText());
     progress->setVisible(journal->isReading());
+    // A sorting view places each new row by itself, at a cost that grows with the rows shown: while a
+    // folder is read whole, its rows come in at the end and are sorted once it is read.
+    if (shown->dynamicSortFilter() == journal->isReading())
+        shown->setDynamicSortFilter(!journal->isReading());
 }
 
 void TJournalWindow::showProgress(int done, int total)
