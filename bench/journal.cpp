@@ -82,7 +82,8 @@ class TStallMeter
 public:
     TStallMeter()
     {
-        QObject::connect(&tick, &QTimer::timeout, [this] { longest = std::max(longest, sinceTick.restart()); });
+        QObject::connect(&tick, &QTimer::timeout,
+                         [this] { longest = std::max(longest, sinceTick.restart()); });
     }
     void start()
     {
@@ -112,8 +113,8 @@ int readStalls(const QDir& folder)
     if (!waitFor([&] { return !journal.journalFolder().isReading(); }))
         return 1;
     QCoreApplication::processEvents(); // the last rows' signals
-    std::printf("rows=%d read_ms=%.1f stall_ms=%lld\n", journal.shownRows().rowCount(), timer.nsecsElapsed() / 1e6,
-                static_cast<long long>(stalls.longestMs()));
+    std::printf("rows=%d read_ms=%.1f stall_ms=%lld\n", journal.shownRows().rowCount(),
+                timer.nsecsElapsed() / 1e6, static_cast<long long>(stalls.longestMs()));
     return 0;
 }
 

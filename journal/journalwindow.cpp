@@ -707,8 +707,8 @@ void TJournalWindow::createSortMenu(QMenu* view)
 }
 
 // Each column as wide as its widest text, the pupil's and the class's at most 40 average letters, so that
-// one long name or a deep subfolder cannot push the others out of sight. While rows come in, columns only widen: a width the teacher set
-// stays unless a text needs more.
+// one long name or a deep subfolder cannot push the others out of sight. While rows come in, columns only
+// widen: a width the teacher set stays unless a text needs more.
 void TJournalWindow::fitColumns(bool shrink)
 {
     const int nameCap = view->fontMetrics().averageCharWidth() * 40;

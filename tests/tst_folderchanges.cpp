@@ -141,26 +141,34 @@ private slots:
     {
         QTest::addColumn<QList<Step>>("steps");
         QTest::addColumn<int>("shuffled");
-        const Step emptyFiles{{u"u0"_s, u"unread порожній"_s}, {u"u1"_s, u"unread порожній"_s},
-                              {u"u2"_s, u"unread порожній"_s}, {u"u3"_s, u"unread порожній"_s}};
+        const Step emptyFiles{{u"u0"_s, u"unread порожній"_s},
+                              {u"u1"_s, u"unread порожній"_s},
+                              {u"u2"_s, u"unread порожній"_s},
+                              {u"u3"_s, u"unread порожній"_s}};
         // Reports written into empty files while new empty files appear, then into those.
-        const Step burst{{u"u0"_s, u"report Бойко 7 1"_s},   {u"u1"_s, u"report Гнатюк 8 2"_s},
-                         {u"n0"_s, u"unread порожній"_s},    {u"n1"_s, u"unread порожній"_s},
-                         {u"n2"_s, u"unread порожній"_s},    {u"u3"_s, {}}};
-        const Step burstFilled{{u"n0"_s, u"report Бойко 9 3"_s}, {u"n1"_s, u"report Дячук 4 4"_s},
-                               {u"n2"_s, u"report Гнатюк 5 5"_s}, {u"u2"_s, u"report Єрмак 6 6"_s}};
+        const Step burst{{u"u0"_s, u"report Бойко 7 1"_s}, {u"u1"_s, u"report Гнатюк 8 2"_s},
+                         {u"n0"_s, u"unread порожній"_s},  {u"n1"_s, u"unread порожній"_s},
+                         {u"n2"_s, u"unread порожній"_s},  {u"u3"_s, {}}};
+        const Step burstFilled{{u"n0"_s, u"report Бойко 9 3"_s},
+                               {u"n1"_s, u"report Дячук 4 4"_s},
+                               {u"n2"_s, u"report Гнатюк 5 5"_s},
+                               {u"u2"_s, u"report Єрмак 6 6"_s}};
         for (int shuffled : {1, 2})
             QTest::addRow("reports written in a burst, look %d shuffled", shuffled)
                 << QList<Step>{emptyFiles, burst, burstFilled} << shuffled;
 
         // A report whose permissions flip while another is written over and over.
-        const Step reports{{u"r0"_s, u"report Бойко 7 1"_s}, {u"r1"_s, u"report Бойко 8 2"_s},
-                           {u"r2"_s, u"report Гнатюк 5 3"_s}, {u"x0"_s, u"unread чужий"_s}};
-        const Step flipped{{u"r0"_s, u"unread дозвіл"_s},      {u"r1"_s, u"report Бойко 9 2"_s},
-                           {u"r2"_s, u"report Бойко 3 9"_s},   {u"x0"_s, u"unread інший"_s},
-                           {u"n0"_s, u"unread порожній"_s},    {u"n1"_s, u"report Гнатюк 12 4"_s}};
-        const Step flippedBack{{u"r0"_s, u"report Бойко 7 1"_s}, {u"n0"_s, {}},
-                               {u"r1"_s, u"unread дозвіл"_s},    {u"x0"_s, u"report Дячук 2 5"_s},
+        const Step reports{{u"r0"_s, u"report Бойко 7 1"_s},
+                           {u"r1"_s, u"report Бойко 8 2"_s},
+                           {u"r2"_s, u"report Гнатюк 5 3"_s},
+                           {u"x0"_s, u"unread чужий"_s}};
+        const Step flipped{{u"r0"_s, u"unread дозвіл"_s},    {u"r1"_s, u"report Бойко 9 2"_s},
+                           {u"r2"_s, u"report Бойко 3 9"_s}, {u"x0"_s, u"unread інший"_s},
+                           {u"n0"_s, u"unread порожній"_s},  {u"n1"_s, u"report Гнатюк 12 4"_s}};
+        const Step flippedBack{{u"r0"_s, u"report Бойко 7 1"_s},
+                               {u"n0"_s, {}},
+                               {u"r1"_s, u"unread дозвіл"_s},
+                               {u"x0"_s, u"report Дячук 2 5"_s},
                                {u"n1"_s, {}}};
         for (int shuffled : {1, 2})
             QTest::addRow("permissions flipping, look %d shuffled", shuffled)

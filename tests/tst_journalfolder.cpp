@@ -8,9 +8,9 @@
 #include "unreadfiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPromise>
 #include <QScopeGuard>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -320,7 +320,10 @@ private slots:
             writeReport(root.filePath(u"7-Б/Шевченко Тарас.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7);
             QVERIFY(QFile::setPermissions(root.filePath(u"7-Б"_s), {}));
         }
-        const auto unlocked = qScopeGuard([&] { QFile::setPermissions(root.filePath(u"7-Б"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
+        const auto unlocked = qScopeGuard([&] {
+            QFile::setPermissions(root.filePath(u"7-Б"_s),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
 
         TReportFolder look;
         look.root = dir.path();
