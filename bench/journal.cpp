@@ -7,8 +7,18 @@
 // Prints "rows=N open_ms=MEDIAN appear_watched_ms=MEDIAN appear_reread_ms=MEDIAN peak_kib=P": the
 // time to read the folder into the table and paint it, then the time from a new report's save (by the
 // program's writer) to its row in the table.
+//
+// Usage: bench_journal --stall FOLDER
+// Prints "rows=N read_ms=T stall_ms=LONGEST": the folder read into the shown window, and the longest the
+// window's event loop did not turn meanwhile (the longest it would have left the teacher unanswered).
+//
+// Usage: bench_journal --remove FOLDER
+// Prints "removed=N remove_ms=T stall_ms=LONGEST": every report of the read folder moved out of it at
+// once (into a folder beside it), and the time from the folder emptied until the table is; then they
+// are moved back.
 
 #include "clock.h"
+#include "journalfolder.h"
 #include "journalwindow.h"
 #include "report.h"
 
@@ -66,6 +76,79 @@ double appearMs(TJournalWindow& journal, const QDir& folder, int round)
     return ms;
 }
 
+// The longest wait between two turns of the event loop since start().
+class TStallMeter
+{
+public:
+    TStallMeter()
+    {
+        QObject::connect(&tick, &QTimer::timeout,
+                         [this] { longest = std::max(longest, sinceTick.restart()); });
+    }
+    void start()
+    {
+        longest = 0;
+        sinceTick.start();
+        tick.start(0);
+    }
+    qint64 longestMs() const { return std::max(longest, sinceTick.elapsed()); }
+
+private:
+    QTimer tick;
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+};
+
+int readStalls(const QDir& folder)
+{
+    TJournalWindow journal;
+    journal.show();
+    if (!waitFor([&] { return journal.windowHandle() && journal.windowHandle()->isExposed(); }))
+        return 1;
+    TStallMeter stalls;
+    stalls.start();
+    QElapsedTimer timer;
+    timer.start();
+    journal.openFolder(folder.path());
+    if (!waitFor([&] { return !journal.journalFolder().isReading(); }))
+        return 1;
+    QCoreApplication::processEvents(); // the last rows' signals
+    std::printf("rows=%d read_ms=%.1f stall_ms=%lld\n", journal.shownRows().rowCount(),
+                timer.nsecsElapsed() / 1e6, static_cast<long long>(stalls.longestMs()));
+    return 0;
+}
+
+int removeAll(const QDir& folder)
+{
+    TJournalWindow journal;
+    journal.show();
+    journal.openFolder(folder.path());
+    if (!waitFor([&] { return !journal.journalFolder().isReading() && journal.shownRows().rowCount() > 0; }))
+        return 1;
+    const int rows = journal.shownRows().rowCount();
+    const QString away = folder.path() + u".away"_s;
+    if (!QDir().mkpath(away))
+        return 1;
+    const QStringList names = folder.entryList(QDir::Files);
+    for (const QString& name : names)
+        QFile::rename(folder.filePath(name), away + u'/' + name);
+    // Timed from the folder emptied: the moves themselves hold this thread, not the journal.
+    TStallMeter stalls;
+    stalls.start();
+    QElapsedTimer timer;
+    timer.start();
+    const bool emptied = waitFor([&] { return journal.shownRows().rowCount() == 0; });
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const qint64 stall = stalls.longestMs();
+    for (const QString& name : names)
+        QFile::rename(away + u'/' + name, folder.filePath(name));
+    QDir().rmdir(away);
+    if (!emptied)
+        return 1;
+    std::printf("removed=%d remove_ms=%.1f stall_ms=%lld\n", rows, ms, static_cast<long long>(stall));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,9 +156,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TZ")) // as storyquiz-journal does
         qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_journal FOLDER [ROUNDS]\n");
+    if (argc < 2 || (argv[1][0] == '-' && argc < 3)) {
+        std::fprintf(stderr, "usage: bench_journal FOLDER [ROUNDS] | --stall FOLDER | --remove FOLDER\n");
         return 2;
+    }
+    const QByteArray mode = argv[1];
+    if (mode == "--stall" || mode == "--remove") {
+        const QDir folder(QString::fromLocal8Bit(argv[2]));
+        return mode == "--stall" ? readStalls(folder) : removeAll(folder);
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;

@@ -13,6 +13,10 @@
 // paints its window, before SIGTERM; its peak resident set is the child's ru_maxrss.
 //
 // Prints one line for each program: "NAME start_ms=MEDIAN peak_kib=MEDIAN".
+//
+// With --closes FOLDER COUNT first, a run is timed to the later of the map and the close of the
+// COUNTth file of FOLDER opened for reading (seen through inotify): a program that reads a folder,
+// timed from outside to its window shown and the folder read.
 
 #include <xcb/xcb.h>
 
@@ -22,12 +26,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -110,14 +116,58 @@ struct Display {
     }
 };
 
+// Counts the closes of files of a folder that were opened for reading.
+class Closes
+{
+public:
+    Closes(const char* folder, int count) : count(count)
+    {
+        fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (fd < 0 || inotify_add_watch(fd, folder, IN_CLOSE_NOWRITE) < 0)
+            fail("cannot watch the folder's closes");
+    }
+    ~Closes() { close(fd); }
+    Closes(const Closes&) = delete;
+    Closes& operator=(const Closes&) = delete;
+
+    // Waits for the COUNTth close; returns when it was seen.
+    Clock::time_point waitForAll()
+    {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        int seen = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        while (Clock::now() < deadline) {
+            pollfd ready{fd, POLLIN, 0};
+            poll(&ready, 1, 100);
+            const ssize_t got = read(fd, buffer, sizeof buffer);
+            const auto now = Clock::now();
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && !(event->mask & IN_ISDIR) && ++seen == count)
+                    return now;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        fail("the folder's files were not all read within 60 s");
+    }
+
+private:
+    int fd = -1;
+    int count = 0;
+};
+
 struct Run {
     double startMs = 0;
     long peakKib = 0;
 };
 
-Run run(Display& display, const char* program, std::chrono::milliseconds settle)
+Run run(Display& display, const char* program, std::chrono::milliseconds settle, const char* folder = nullptr,
+        int count = 0)
 {
     display.dropPendingEvents();
+    std::optional<Closes> closes;
+    if (folder)
+        closes.emplace(folder, count);
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid < 0)
@@ -128,7 +178,9 @@ Run run(Display& display, const char* program, std::chrono::milliseconds settle)
         std::perror(program);
         _exit(127);
     }
-    const auto mapped = display.waitForMap(pid);
+    auto mapped = display.waitForMap(pid);
+    if (closes)
+        mapped = std::max(mapped, closes->waitForAll());
     std::this_thread::sleep_for(settle);
     kill(pid, SIGTERM);
     int status = 0;
@@ -150,8 +202,16 @@ T median(std::vector<T> values)
 
 int main(int argc, char** argv)
 {
+    const char* folder = nullptr;
+    int count = 0;
+    if (argc > 3 && std::string(argv[1]) == "--closes") {
+        folder = argv[2];
+        count = std::atoi(argv[3]);
+        argv += 3;
+        argc -= 3;
+    }
     if (argc < 4)
-        fail("usage: bench_startup RUNS SETTLE_MS PROGRAM...");
+        fail("usage: bench_startup [--closes FOLDER COUNT] RUNS SETTLE_MS PROGRAM...");
     const int rounds = std::atoi(argv[1]);
     const std::chrono::milliseconds settle(std::atoi(argv[2]));
     const std::vector<const char*> programs(argv + 3, argv + argc);
@@ -163,9 +223,9 @@ int main(int argc, char** argv)
     for (int round = -1; round < rounds + memoryRounds; ++round) {
         for (std::size_t i = 0; i < programs.size(); ++i) {
             if (round < 0) {
-                run(display, programs[i], {});
+                run(display, programs[i], {}, folder, count);
             } else if (round < rounds) {
-                startMs[i].push_back(run(display, programs[i], {}).startMs);
+                startMs[i].push_back(run(display, programs[i], {}, folder, count).startMs);
             } else {
                 peakKib[i].push_back(run(display, programs[i], settle).peakKib);
             }

@@ -61,6 +61,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The summary and the chart follow the rows this soon.
+constexpr int SummaryMs = 100;
+
 QString title()
 {
     return u"Журнал результатів"_s;
@@ -252,15 +255,20 @@ void TJournalWindow::connectFolder()
     connect(journal, &TJournalFolder::stateChanged, this, &TJournalWindow::showState);
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
 
-    // The summary and the chart are redrawn once for a batch of row changes.
+    // The summary and the chart are redrawn once for a batch of row changes, and while a large folder's
+    // batches come in, a few times a second: each redraw reads every row.
     summaryDue.setSingleShot(true);
-    summaryDue.setInterval(0);
+    summaryDue.setInterval(SummaryMs);
     connect(&summaryDue, &QTimer::timeout, this, &TJournalWindow::showSummary);
+    const auto summaryLater = [this] {
+        if (!summaryDue.isActive())
+            summaryDue.start();
+    };
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(shown, signal, &summaryDue, qOverload<>(&QTimer::start));
-    connect(shown, &QAbstractItemModel::modelReset, &summaryDue, qOverload<>(&QTimer::start));
-    connect(shown, &QAbstractItemModel::layoutChanged, &summaryDue, qOverload<>(&QTimer::start));
-    connect(shown, &QAbstractItemModel::dataChanged, &summaryDue, qOverload<>(&QTimer::start));
+        connect(shown, signal, this, summaryLater);
+    connect(shown, &QAbstractItemModel::modelReset, this, summaryLater);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, summaryLater);
+    connect(shown, &QAbstractItemModel::dataChanged, this, summaryLater);
     const TUnreadFiles* unreadFiles = &journal->unread();
     for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(unreadFiles, signal, this, &TJournalWindow::showUnreadCount);
@@ -432,6 +440,10 @@ void TJournalWindow::showState()
 {
     state->setText(journal->stateText());
     progress->setVisible(journal->isReading());
+    // A sorting view places each new row by itself, at a cost that grows with the rows shown: while a
+    // folder is read whole, its rows come in at the end and are sorted once it is read.
+    if (shown->dynamicSortFilter() == journal->isReading())
+        shown->setDynamicSortFilter(!journal->isReading());
 }
 
 void TJournalWindow::showProgress(int done, int total)
@@ -687,12 +699,12 @@ void TJournalWindow::createSortMenu(QMenu* view)
     mark();
 }
 
-// Each column as wide as its widest text, the pupil's at most 40 average letters, so that one long name
-// cannot push the others out of sight. While rows come in, columns only widen: a width the teacher set
-// stays unless a text needs more.
+// Each column as wide as its widest text, the pupil's and the class's at most 40 average letters, so that
+// one long name or a deep subfolder cannot push the others out of sight. While rows come in, columns only
+// widen: a width the teacher set stays unless a text needs more.
 void TJournalWindow::fitColumns(bool shrink)
 {
-    const int pupilCap = view->fontMetrics().averageCharWidth() * 40;
+    const int nameCap = view->fontMetrics().averageCharWidth() * 40;
     QHeaderView* header = view->horizontalHeader();
     for (int column = 0; column < header->count(); ++column) {
         if (view->isColumnHidden(column))
@@ -700,8 +712,8 @@ void TJournalWindow::fitColumns(bool shrink)
         const int before = view->columnWidth(column);
         view->resizeColumnToContents(column);
         int wanted = view->columnWidth(column);
-        if (column == TReportTable::Pupil)
-            wanted = std::min(wanted, pupilCap);
+        if (column == TReportTable::Pupil || column == TReportTable::Class)
+            wanted = std::min(wanted, nameCap);
         view->setColumnWidth(column, shrink ? wanted : std::max(wanted, before));
     }
 }

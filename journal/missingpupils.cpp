@@ -91,7 +91,8 @@ void TMissingPupils::matchAside(const QStringList& keys)
 void TMissingPupils::update()
 {
     due = false;
-    const int rows = reports ? reports->rowCount() : 0;
+    // Without a class list no report is looked at: a large folder's every change would walk them all.
+    const int rows = reports && !list.isEmpty() ? reports->rowCount() : 0;
     QStringList keys;
     keys.reserve(rows);
     QStringList unmatched;

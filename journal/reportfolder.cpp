@@ -61,6 +61,22 @@ bool reportsChanges(const QString& folder)
     return !type.startsWith("fuse.");
 }
 
+// Why a folder cannot be listed, in the teacher's words.
+QString folderProblem(int error)
+{
+    switch (error) {
+    case ENOENT:
+        return u"папки немає"_s;
+    case EACCES:
+    case EPERM:
+        return u"немає дозволу читати папку"_s;
+    case ENAMETOOLONG:
+        return u"шлях до папки задовгий"_s;
+    default:
+        return u"папку не вдається прочитати"_s;
+    }
+}
+
 // One entry of a folder's listing.
 struct Entry {
     QString path;
@@ -133,9 +149,9 @@ private:
         beat();
         if (!dir) {
             if (top)
-                problem = errno == ENOENT   ? u"папки немає"_s
-                          : errno == EACCES ? u"немає дозволу читати папку"_s
-                                            : u"папку не вдається прочитати"_s;
+                problem = folderProblem(errno);
+            else
+                unlisted(path, prefix, folderProblem(errno));
             return false;
         }
         listed << path;
@@ -153,7 +169,9 @@ private:
             // only a name not known as a file is looked at, and only when subfolders are read: a
             // file is looked at when it is read anyway.
             bool isFolder = entry->d_type == DT_DIR;
-            if (entry->d_type == DT_UNKNOWN && folder.recursive && !folder.known.contains(file)) {
+            const auto known = folder.known.constFind(file);
+            if (entry->d_type == DT_UNKNOWN && folder.recursive &&
+                (known == folder.known.cend() || known->unlistedFolder)) {
                 struct stat own {
                 };
                 isFolder = fstatat(fd, entry->d_name, &own, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(own.st_mode);
@@ -165,8 +183,7 @@ private:
                 continue;
             }
             if (folder.kind == TReportFolder::Kind::List && !folder.writtenTo.contains(file)) {
-                const auto old = folder.known.constFind(file);
-                if (old != folder.known.cend() && old->listedInode == entry->d_ino) {
+                if (known != folder.known.cend() && known->listedInode == entry->d_ino) {
                     seen.insert(std::move(file));
                     continue;
                 }
@@ -179,13 +196,37 @@ private:
         return true;
     }
 
+    // A subfolder that cannot be listed (no permission, a path longer than the system takes) is shown
+    // among the files not read, so that its reports are not missed unseen.
+    void unlisted(const QString& path, const QString& name, const QString& reason)
+    {
+        seen.insert(path);
+        struct stat status {
+        };
+        TFolderFile::Key key;
+        if (stat(QFile::encodeName(path).constData(), &status) == 0)
+            key = keyOf(status);
+        key.unlistedFolder = true;
+        const auto old = folder.known.constFind(path);
+        if (old != folder.known.cend() && *old == key)
+            return;
+        TFolderFile file;
+        file.path = path;
+        file.name = name;
+        file.key = key;
+        file.reason = reason;
+        changes.added << std::move(file);
+    }
+
     void take(const Entry& entry)
     {
         struct stat status {
         };
         const bool followed = stat(entry.bytes.constData(), &status) == 0;
-        if (!followed && lstat(entry.bytes.constData(), &status) != 0)
-            return; // gone since it was listed
+        // One gone since it was listed is left out; one that cannot be looked at (a path longer than
+        // the system takes) is read, to be listed with why it cannot be.
+        if (!followed && lstat(entry.bytes.constData(), &status) != 0 && errno == ENOENT)
+            return;
         if (S_ISDIR(status.st_mode))
             return; // a link to a folder
         seen.insert(entry.path);

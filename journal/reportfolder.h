@@ -30,6 +30,7 @@ struct TFolderFile {
         quint64 inode = 0;
         quint64 device = 0;
         quint64 listedInode = 0; // as the folder's listing gives it: a file saved over another changes it
+        bool unlistedFolder = false; // a subfolder that could not be listed, shown among the files not read
         bool operator==(const Key&) const = default;
     };
 

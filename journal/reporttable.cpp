@@ -135,42 +135,99 @@ void TReportTable::reset(const QList<TFolderFile>& files)
     endResetModel();
 }
 
+// A batch of changes costs what it changes: new rows go in at once (a sorting view places them in one
+// pass), the rows removed leave in runs, and only the pupils whose reports changed are counted anew.
+// Rows only ever change places in remove(), so a row number taken before it holds until then.
 void TReportTable::apply(const TReportFolder::Changes& changes)
 {
-    QStringList gone = changes.removed;
+    QSet<QString> touched;
+    remove(changes.removed, touched);
+    QSet<QString> gone; // no longer reports
     QList<Row> added;
+    QHash<QString, qsizetype> addedAt;
     for (const TFolderFile& file : changes.added) {
         const auto at = rowOfPath.constFind(file.path);
+        const auto waiting = addedAt.constFind(file.path);
         if (!file.report) {
-            gone << file.path; // no longer a report
+            if (at != rowOfPath.cend())
+                gone.insert(file.path);
+            if (waiting != addedAt.cend())
+                added[*waiting].path.clear();
         } else if (at != rowOfPath.cend()) {
-            rows[*at] = rowFor(file);
+            gone.remove(file.path);
+            Row& row = rows[*at];
+            leave(row);
+            touched.insert(row.pupilKey);
+            row = rowFor(file);
+            join(row);
+            touched.insert(row.pupilKey);
             emit dataChanged(index(*at, 0), index(*at, ColumnCount - 1));
+        } else if (waiting != addedAt.cend()) {
+            added[*waiting] = rowFor(file);
         } else {
-            rowOfPath.insert(file.path, int(rows.size() + added.size()));
+            addedAt.insert(file.path, added.size());
             added << rowFor(file);
         }
     }
-    // A batch of new rows goes in at once: a sorting view places them in one pass.
+    added.removeIf([](const Row& row) { return row.path.isEmpty(); });
     if (!added.isEmpty()) {
         beginInsertRows({}, int(rows.size()), int(rows.size() + added.size() - 1));
-        rows.append(std::move(added));
+        for (Row& row : added) {
+            rowOfPath.insert(row.path, int(rows.size()));
+            join(row);
+            touched.insert(row.pupilKey);
+            rows.append(std::move(row));
+        }
         endInsertRows();
     }
-    for (const QString& path : gone) {
+    remove(QStringList(gone.cbegin(), gone.cend()), touched);
+    markCounted(touched, true);
+}
+
+void TReportTable::join(const Row& row)
+{
+    pathsOfPupil[row.pupilKey] << row.path;
+}
+
+void TReportTable::leave(const Row& row)
+{
+    const auto group = pathsOfPupil.find(row.pupilKey);
+    if (group == pathsOfPupil.end())
+        return;
+    group->removeOne(row.path);
+    if (group->isEmpty())
+        pathsOfPupil.erase(group);
+}
+
+// The rows go in runs from the last, each run one signal; a table emptied whole goes in one. Only the
+// rows after the first removed are numbered anew.
+void TReportTable::remove(const QStringList& paths, QSet<QString>& touched)
+{
+    QList<int> doomed;
+    doomed.reserve(paths.size());
+    for (const QString& path : paths) {
         const auto at = rowOfPath.constFind(path);
         if (at == rowOfPath.cend())
             continue;
-        const int row = *at;
-        beginRemoveRows({}, row, row);
-        rows.removeAt(row);
+        doomed << *at;
+        leave(rows[*at]);
+        touched.insert(rows[*at].pupilKey);
         rowOfPath.erase(at);
-        for (auto it = rowOfPath.begin(); it != rowOfPath.end(); ++it)
-            if (*it > row)
-                --*it;
-        endRemoveRows();
     }
-    markCounted(true);
+    if (doomed.isEmpty())
+        return;
+    std::sort(doomed.begin(), doomed.end());
+    for (qsizetype end = doomed.size(); end > 0;) {
+        qsizetype begin = end - 1;
+        while (begin > 0 && doomed[begin - 1] == doomed[begin] - 1)
+            --begin;
+        beginRemoveRows({}, doomed[begin], doomed[end - 1]);
+        rows.remove(doomed[begin], end - begin);
+        endRemoveRows();
+        end = begin;
+    }
+    for (int i = doomed.front(); i < rows.size(); ++i)
+        rowOfPath[rows[i].path] = i;
 }
 
 void TReportTable::setReachable(bool now)
@@ -207,34 +264,41 @@ bool TReportTable::countsBefore(const Row& a, const Row& b) const
 
 void TReportTable::markCounted(bool notify)
 {
-    QHash<QString, int> counted;
-    QHash<QString, int> doubtful;
-    QHash<QString, int> reports;
-    counted.reserve(rows.size());
-    for (int i = 0; i < rows.size(); ++i) {
-        const Row& row = rows[i];
-        ++reports[row.pupilKey];
+    pathsOfPupil.clear();
+    for (const Row& row : std::as_const(rows))
+        join(row);
+    markCounted(QSet<QString>(pathsOfPupil.keyBegin(), pathsOfPupil.keyEnd()), notify);
+}
+
+void TReportTable::markCounted(const QSet<QString>& pupils, bool notify)
+{
+    // What the count changes is how a row looks and reads, never where it sorts or whether it shows.
+    static const QList<int> roles{Qt::FontRole, Qt::ToolTipRole, Qt::AccessibleDescriptionRole, CountedRole,
+                                  PupilsReportsRole};
+    for (const QString& pupil : pupils) {
+        const QStringList paths = pathsOfPupil.value(pupil);
         // A doubtful date counts only for a pupil who has no other report.
-        QHash<QString, int>& pick = row.dateDoubtful ? doubtful : counted;
-        const auto it = pick.find(row.pupilKey);
-        if (it == pick.end())
-            pick.insert(row.pupilKey, i);
-        else if (countsBefore(row, rows[*it]))
-            *it = i;
-    }
-    for (auto it = doubtful.cbegin(); it != doubtful.cend(); ++it)
-        if (!counted.contains(it.key()))
-            counted.insert(it.key(), it.value());
-    for (int i = 0; i < rows.size(); ++i) {
-        Row& row = rows[i];
-        const bool isCounted = counted.value(row.pupilKey, -1) == i;
-        const int count = reports.value(row.pupilKey);
-        if (row.counted == isCounted && row.pupilsReports == count)
-            continue;
-        row.counted = isCounted;
-        row.pupilsReports = count;
-        if (notify)
-            emit dataChanged(index(i, 0), index(i, ColumnCount - 1));
+        int counted = -1;
+        int doubtful = -1;
+        for (const QString& path : paths) {
+            const int i = rowOfPath.value(path);
+            int& pick = rows[i].dateDoubtful ? doubtful : counted;
+            if (pick < 0 || countsBefore(rows[i], rows[pick]))
+                pick = i;
+        }
+        if (counted < 0)
+            counted = doubtful;
+        for (const QString& path : paths) {
+            const int i = rowOfPath.value(path);
+            Row& row = rows[i];
+            const bool isCounted = i == counted;
+            if (row.counted == isCounted && row.pupilsReports == paths.size())
+                continue;
+            row.counted = isCounted;
+            row.pupilsReports = int(paths.size());
+            if (notify)
+                emit dataChanged(index(i, 0), index(i, ColumnCount - 1), roles);
+        }
     }
 }
 

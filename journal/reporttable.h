@@ -6,6 +6,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 // The reports of the folder, one row each. A pupil with several reports has them all, and the one that
 // counts for the pupil is marked: the last, the first or the best (setCounting). A pupil is the name in
@@ -83,10 +84,17 @@ private:
     Row rowFor(const TFolderFile& file) const;
     void name(Row& row) const;
     bool countsBefore(const Row& a, const Row& b) const;
+    // Every pupil's reports grouped and marked anew.
     void markCounted(bool notify);
+    // Only these pupils' reports marked anew: a batch costs what it changed.
+    void markCounted(const QSet<QString>& pupils, bool notify);
+    void join(const Row& row);
+    void leave(const Row& row);
+    void remove(const QStringList& paths, QSet<QString>& touched);
 
     QList<Row> rows;
     QHash<QString, int> rowOfPath;
+    QHash<QString, QStringList> pathsOfPupil; // by pupil key
     QHash<QString, QString> aliases;
     bool reachable = true;
     Counting rule = Counting::Last;

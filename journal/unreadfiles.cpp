@@ -16,27 +16,39 @@ void TUnreadFiles::clear()
     endResetModel();
 }
 
+// Rows only ever leave `rows` while the batch is gone through; the new ones wait in `added`, with
+// their places among themselves, and take their row numbers once they go in together.
 void TUnreadFiles::apply(const TReportFolder::Changes& changes)
 {
     for (const QString& path : changes.removed)
         remove(path);
     QList<Row> added;
+    QHash<QString, qsizetype> addedAt;
     for (const TFolderFile& file : changes.added) {
         const auto at = rowOfPath.constFind(file.path);
+        const auto waiting = addedAt.constFind(file.path);
         if (file.report) {
             remove(file.path); // a report now
+            if (waiting != addedAt.cend())
+                added[*waiting].path.clear();
         } else if (at != rowOfPath.cend()) {
             rows[*at].reason = file.reason;
             emit dataChanged(index(*at, 0), index(*at, ColumnCount - 1));
+        } else if (waiting != addedAt.cend()) {
+            added[*waiting] = {file.path, file.name, file.reason};
         } else {
-            rowOfPath.insert(file.path, int(rows.size() + added.size()));
+            addedAt.insert(file.path, added.size());
             added.append({file.path, file.name, file.reason});
         }
     }
+    added.removeIf([](const Row& row) { return row.path.isEmpty(); });
     if (added.isEmpty())
         return;
     beginInsertRows({}, int(rows.size()), int(rows.size() + added.size() - 1));
-    rows.append(std::move(added));
+    for (Row& row : added) {
+        rowOfPath.insert(row.path, int(rows.size()));
+        rows.append(std::move(row));
+    }
     endInsertRows();
 }
 

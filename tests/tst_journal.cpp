@@ -721,6 +721,39 @@ private slots:
         QCOMPARE(journal.shownRows().rowCount(), 0);
     }
 
+    // A long name or a deep subfolder is cut at 40 average letters, its whole text in the tooltip, so
+    // that the column after it stays in the window.
+    void namesAndClassesKeepTheirColumnsNarrow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<QString>("subfolder");
+        QTest::addColumn<QString>("givenName");
+        QTest::newRow("a class 200 folders deep") << int(TReportTable::Class) << int(TReportTable::Pupil)
+                                                  << QStringList(200, u"7-А"_s).join(u'/') << u"Ірина"_s;
+        QTest::newRow("a pupil named at the most length kept")
+            << int(TReportTable::Pupil) << int(TReportTable::Correct) << u"7-А"_s << QString(200, u'І');
+    }
+    void namesAndClassesKeepTheirColumnsNarrow()
+    {
+        QFETCH(int, column);
+        QFETCH(int, next);
+        QFETCH(QString, subfolder);
+        QFETCH(QString, givenName);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        QVERIFY(folder.mkpath(subfolder));
+        writeReport(folder.filePath(subfolder + u"/Бойко.rtf"_s), u"Бойко"_s, givenName, 10, at(15, 9, 0));
+        TJournalWindow journal;
+        journal.setWithSubfolders(true);
+        journal.show();
+        openAndRead(journal, folder.path());
+        QTableView* view = journal.table();
+        const int fortyLetters = view->fontMetrics().averageCharWidth() * 40;
+        QTRY_COMPARE_WITH_TIMEOUT(view->columnWidth(column), fortyLetters, Ceiling);
+        QCOMPARE_LT(view->columnViewportPosition(next), view->viewport()->width());
+    }
+
     // The bars of a known class, measured in the picture the chart paints at 200 %: heights in the
     // ratio of the counts, edges on whole pixels.
     void chartBarsForAKnownSet()

@@ -10,12 +10,19 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPromise>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
 #include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/fsuid.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +66,55 @@ bool allEnabled(const QAbstractItemModel& model, bool enabled)
             return false;
     return true;
 }
+
+// The user and group id of nobody, whom no permission of a file made here lets in.
+constexpr int Nobody = 65534;
+
+// A chain of folders below `under` whose path runs past PATH_MAX, a report at its foot; made and
+// removed one level at a time, by folder descriptors, as no call takes the whole path.
+class TDeepFolder
+{
+public:
+    explicit TDeepFolder(const QString& under)
+    {
+        int at = open(QFile::encodeName(under).constData(), O_DIRECTORY | O_RDONLY);
+        for (int length = int(under.size()); at >= 0 && length <= PATH_MAX; length += Segment.size() + 1) {
+            levels.push_back(at);
+            if (mkdirat(at, Segment.constData(), 0755) != 0)
+                return;
+            at = openat(at, Segment.constData(), O_DIRECTORY | O_RDONLY);
+        }
+        if (at < 0)
+            return;
+        levels.push_back(at);
+        const QByteArray report =
+            Report::compose({u"Франко"_s, u"Іван"_s, u"4"_s, u"8"_s, u"15.12.26"_s, u"09:09:00"_s});
+        const int file = openat(at, "Франко Іван.rtf", O_WRONLY | O_CREAT | O_EXCL, 0644);
+        complete = file >= 0 && write(file, report.constData(), size_t(report.size())) == report.size();
+        if (file >= 0)
+            close(file);
+    }
+    ~TDeepFolder()
+    {
+        if (levels.empty())
+            return;
+        unlinkat(levels.back(), "Франко Іван.rtf", 0);
+        for (size_t i = levels.size() - 1; i > 0; --i) {
+            close(levels[i]);
+            unlinkat(levels[i - 1], Segment.constData(), AT_REMOVEDIR);
+        }
+        close(levels.front());
+    }
+    TDeepFolder(const TDeepFolder&) = delete;
+    TDeepFolder& operator=(const TDeepFolder&) = delete;
+
+    bool made() const { return complete; }
+
+private:
+    inline static const QByteArray Segment = QByteArray(200, 'a');
+    std::vector<int> levels;
+    bool complete = false;
+};
 
 enum class Change { Added, Renamed, Removed, ChangedInPlace, SavedOver, FolderAway };
 enum class Mode { Watched, Listed, Swept };
@@ -275,6 +331,66 @@ private slots:
         QCOMPARE(folder.unread().rowCount(), 1);
         QCOMPARE(folder.watch().mode(), TFolderWatch::Mode::Watching);
         QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
+    }
+    // A subfolder that cannot be listed is shown among the files not read, with why, beside the reports
+    // of the folders that can. Root may read every folder: its look is made as nobody (the thread's file
+    // system user), so that the permission is denied as it is to a teacher.
+    void showsASubfolderItCannotList_data()
+    {
+        QTest::addColumn<bool>("tooLong");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no permission") << false << u"немає дозволу читати папку"_s;
+        QTest::newRow("path longer than the system takes") << true << u"шлях до папки задовгий"_s;
+    }
+    void showsASubfolderItCannotList()
+    {
+        QFETCH(bool, tooLong);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadOther | QFile::ExeOther));
+        const QDir root(dir.path());
+        QVERIFY(root.mkdir(u"7-А"_s) && root.mkdir(u"7-Б"_s));
+        writeReport(root.filePath(u"7-А/Косач Леся.rtf"_s), u"Косач"_s, u"Леся"_s, 12);
+        std::optional<TDeepFolder> deep;
+        if (tooLong) {
+            deep.emplace(root.filePath(u"7-Б"_s));
+            QVERIFY(deep->made());
+        } else {
+            writeReport(root.filePath(u"7-Б/Шевченко Тарас.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7);
+            QVERIFY(QFile::setPermissions(root.filePath(u"7-Б"_s), {}));
+        }
+        const auto unlocked = qScopeGuard([&] {
+            QFile::setPermissions(root.filePath(u"7-Б"_s),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+
+        TReportFolder look;
+        look.root = dir.path();
+        look.recursive = true;
+        QPromise<TReportFolder::Changes> promise;
+        QFuture<TReportFolder::Changes> future = promise.future();
+        {
+            const int group = setfsgid(Nobody);
+            const int user = setfsuid(Nobody);
+            const auto back = qScopeGuard([user, group] {
+                setfsuid(user);
+                setfsgid(group);
+            });
+            look.run(promise);
+        }
+        TReportTable reports;
+        TUnreadFiles unread;
+        for (const TReportFolder::Changes& changes : future.results()) {
+            reports.apply(changes);
+            unread.apply(changes);
+        }
+        QCOMPARE(reports.rowCount(), 1);
+        QCOMPARE(reports.index(0, TReportTable::Pupil).data().toString(), u"Косач Леся"_s);
+        QCOMPARE(unread.rowCount(), 1);
+        const QString name = unread.index(0, TUnreadFiles::File).data().toString();
+        QVERIFY2(name.startsWith(u"7-Б/"_s) && name.endsWith(u'/'), qPrintable(name));
+        QCOMPARE(unread.index(0, TUnreadFiles::Reason).data().toString(), reason);
     }
 };
 

@@ -39,10 +39,14 @@ def find_app(pid):
     return None
 
 
+# A table view, or a tree view of rows and columns (the unread files' list).
+TABLES = ("table", "tree table", "tree")
+
+
 def find_table(acc, name):
     """The table of that name below acc; a table's own cells are not searched."""
     for child in children(acc):
-        if child.getRoleName() == "table":
+        if child.getRoleName() in TABLES:
             if child.name == name:
                 return child
             continue
@@ -57,7 +61,7 @@ def find(acc, test):
     for child in children(acc):
         if test(child):
             return child
-        if child.getRoleName() != "table":
+        if child.getRoleName() not in TABLES:
             found = find(child, test)
             if found:
                 return found
