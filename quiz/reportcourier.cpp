@@ -98,7 +98,10 @@ void TReportCourier::take(Pass* pass, int begin, int end)
             if (ours) {
                 answerDeadline.stop();
                 awaited.clear();
-                emit notDelivered(delivery.text);
+                // Told from the event loop, not from inside the pass's own signal: a listener that opens
+                // a modal box would otherwise see the pass end, and be deleted, under its feet.
+                QMetaObject::invokeMethod(
+                    this, [this, why = delivery.text] { emit notDelivered(why); }, Qt::QueuedConnection);
             }
             break;
         case TDelivery::Outcome::Busy: // its other try tells

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QProcess>
+#include <QEventLoop>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -203,6 +204,28 @@ private slots:
         QCOMPARE(filesIn(folder.files()), QStringList{Pupil});
         QCOMPARE(readFile(folder.files() + u'/' + Pupil), letter.report);
         QCOMPARE(told.size(), why.isEmpty() ? 0 : 1);
+    }
+
+    // The results window tells the pupil in a modal box, whose event loop runs on while the pass that
+    // could not deliver ends and is let go: the courier must not be in that pass's signal meanwhile.
+    void aListenerMayWaitInAModalLoop()
+    {
+        QTemporaryDir base;
+        const TOutbox outbox(base.filePath(u"outbox"_s));
+        TReportCourier courier(outbox, QuickRetry);
+        bool told = false;
+        connect(&courier, &TReportCourier::notDelivered, this, [&] {
+            told = true;
+            QEventLoop box;
+            connect(&courier, &TReportCourier::idle, &box, &QEventLoop::quit);
+            if (courier.delivering())
+                box.exec();
+            // What the box's loop let go of is gone before the box closes.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        courier.send(letterTo(base.filePath(u"missing"_s)));
+        QTRY_VERIFY_WITH_TIMEOUT(told, Ceiling);
+        QTRY_VERIFY_WITH_TIMEOUT(!courier.delivering(), Ceiling);
     }
 
     // A program ended while its report waited leaves it in the outbox; the next start stores it, once,
