@@ -14,6 +14,18 @@ TDisplayCheck::TDisplayCheck(const char* argv0) : program(QFileInfo(QString::fro
 {
     active = this;
     previous = qInstallMessageHandler(handle);
+    previousFilter = QLoggingCategory::installFilter(hearDisplayPlugins);
+}
+
+void TDisplayCheck::hearDisplayPlugins(QLoggingCategory* category)
+{
+    previousFilter(category);
+    const QByteArray name(category->categoryName());
+    if (name != "qt.qpa.xcb" && !name.startsWith("qt.qpa.wayland"))
+        return;
+    if (!category->isWarningEnabled())
+        silenced.insert(name);
+    category->setEnabled(QtWarningMsg, true);
 }
 
 void TDisplayCheck::opened()
@@ -21,11 +33,13 @@ void TDisplayCheck::opened()
     if (active != this)
         return;
     qInstallMessageHandler(previous);
+    QLoggingCategory::installFilter(previousFilter);
     active = nullptr;
     const std::lock_guard lock(heldLock);
     for (const Held& message : std::as_const(held))
-        previous(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
-                 message.text);
+        if (!silenced.contains(message.category))
+            previous(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                     message.text);
     held.clear();
 }
 

@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLoggingCategory>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -36,6 +38,13 @@ private:
         QString text;
     };
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    static void hearDisplayPlugins(QLoggingCategory* category);
+
+    // The display plugins' warnings say why a display could not be opened: they are heard while the
+    // check runs, whatever logging rules are set (QT_LOGGING_RULES), and passed on afterwards only
+    // where those rules let them through.
+    static inline QLoggingCategory::CategoryFilter previousFilter = nullptr;
+    static inline QSet<QByteArray> silenced;
 
     // Qt's message handler is one function for the whole process; it finds the check through this.
     static inline TDisplayCheck* active = nullptr;
