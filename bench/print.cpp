@@ -36,7 +36,7 @@ std::unique_ptr<QStandardItemModel> rowsOf(int count)
     QRandomGenerator random(21);
     auto model = std::make_unique<QStandardItemModel>(count, TReportTable::ColumnCount);
     model->setHorizontalHeaderLabels(
-        {u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
+        {u"Учень"_s, u"Вірних"_s, u"Невірних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
     for (int row = 0; row < count; ++row) {
         const int correct = random.bounded(13);
         const QString pupil = QString::fromUtf16(Surnames[random.bounded(int(std::size(Surnames)))]) + u' ' +

@@ -429,9 +429,9 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
     case Pupil:
         return u"Учень"_s;
     case Correct:
-        return u"Правильних"_s;
+        return u"Вірних"_s;
     case Wrong:
-        return u"Неправильних"_s;
+        return u"Невірних"_s;
     case Grade:
         return u"Оцінка"_s;
     case Date:

@@ -671,7 +671,7 @@ private slots:
         // One row per pupil in the export: the report that counts, and how many the pupil has.
         const QList<QByteArray> lines = journal.pupilsCsv().split('\n');
         QCOMPARE(lines.first(), QByteArray("\xEF\xBB\xBF"
-                                           "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл,Звітів\r"));
+                                           "Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл,Звітів\r"));
         QCOMPARE(lines.size(), 5); // three pupils and the empty end
         QStringList files;
         for (const QByteArray& line : lines.mid(1, 3))
@@ -710,7 +710,7 @@ private slots:
         QCOMPARE(journal.chart()->accessibleDescription(), u"10 балів: 1 учень; 4 бали: 1 учень"_s);
         QCOMPARE(journal.pupilsCsv(),
                  QByteArray("\xEF\xBB\xBF"
-                            "Клас,Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл,Звітів\r\n"
+                            "Клас,Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл,Звітів\r\n"
                             "7-А,Бойко Ірина,10,2,10,15.12.26,09:00:00,7-А/Бойко Ірина.rtf,1\r\n"
                             "7-Б,Бойко Ірина,4,8,4,15.12.26,11:00:00,7-Б/Бойко Ірина 2.rtf,2\r\n"));
         QVERIFY(journal.csv().startsWith("\xEF\xBB\xBF"
@@ -824,7 +824,7 @@ private slots:
         openAndRead(journal, folder.path());
         const QByteArray expected =
             "\xEF\xBB\xBF"
-            "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл\r\n"
+            "Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл\r\n"
             "'=1+1 Ігор,3,9,3,14.12.26,10:00:00,formula.rtf\r\n"
             "\"Дем’ян, Олег\",1,11,1,14/12/2026,23:00:00,\"а,б.rtf\"\r\n"
             "\"Квітка-Основ’яненко Григорій \"\"Грицько\"\"\",12,0,12,12/15/26,9:06:00 AM,"
@@ -834,7 +834,7 @@ private slots:
 
         journal.filterField()->setText(u"тарас"_s); // only what is shown is exported
         QCOMPARE(journal.csv(), QByteArray("\xEF\xBB\xBF"
-                                           "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл\r\n"
+                                           "Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл\r\n"
                                            "Шевченко Тарас,7,5,7,15.12.26,09:05:03,Шевченко.rtf\r\n"));
     }
 
@@ -995,8 +995,8 @@ private slots:
         QTest::addColumn<QString>("chosen"); // the name filter picked; empty: the one offered
         QTest::addColumn<QString>("offered");
         QTest::addColumn<QByteArray>("header");
-        const QByteArray semicolon = "Учень;Правильних;Неправильних;Оцінка;Дата;Час;Файл\r\n";
-        const QByteArray comma = "Учень,Правильних,Неправильних,Оцінка,Дата,Час,Файл\r\n";
+        const QByteArray semicolon = "Учень;Вірних;Невірних;Оцінка;Дата;Час;Файл\r\n";
+        const QByteArray comma = "Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл\r\n";
         const QString bySemicolon = u"CSV, крапка з комою (*.csv)"_s, byComma = u"CSV, кома (*.csv)"_s;
         QTest::newRow("uk_UA") << u"uk_UA"_s << QString() << bySemicolon << semicolon;
         QTest::newRow("de_DE") << u"de_DE"_s << QString() << bySemicolon << semicolon;
@@ -1143,7 +1143,7 @@ private slots:
         TJournalWindow journal;
         openAndRead(journal, pupils.folder.path());
         const TPrintout out = journal.printout();
-        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s,
+        QCOMPARE(out.header, (QStringList{u"Учень"_s, u"Вірних"_s, u"Невірних"_s, u"Оцінка"_s,
                                           u"Дата"_s, u"Час"_s, u"Файл"_s}));
         QCOMPARE(out.rows.size(), 5);
         QCOMPARE(out.rows[0].cells, (QStringList{u"Бондаренко Анна"_s, u"0"_s, u"12"_s, u"0 балів"_s,

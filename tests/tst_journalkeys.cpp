@@ -199,7 +199,7 @@ private slots:
             if (!action->isSeparator())
                 columns << action->text();
         QCOMPARE(columns,
-                 (QStringList{u"Клас"_s, u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s,
+                 (QStringList{u"Клас"_s, u"Учень"_s, u"Вірних"_s, u"Невірних"_s, u"Оцінка"_s,
                               u"Дата"_s, u"Час"_s, u"Файл"_s, u"За &зростанням"_s, u"За &спаданням"_s}));
         const auto action = [&](const QString& text) {
             for (QAction* a : sortBy->actions())
@@ -233,10 +233,10 @@ private slots:
             << u"Учень, сортування за спаданням"_s << u"Шевченко Тарас"_s;
         QTest::newRow("Right, Enter")
             << QList<int>{Qt::Key_Right, Qt::Key_Return} << int(TReportTable::Correct) << Qt::AscendingOrder
-            << u"Правильних, сортування за зростанням"_s << u"Франко Іван"_s;
+            << u"Вірних, сортування за зростанням"_s << u"Франко Іван"_s;
         QTest::newRow("Right, Enter twice")
             << QList<int>{Qt::Key_Right, Qt::Key_Enter, Qt::Key_Enter} << int(TReportTable::Correct)
-            << Qt::DescendingOrder << u"Правильних, сортування за спаданням"_s << u"Українка Леся"_s;
+            << Qt::DescendingOrder << u"Вірних, сортування за спаданням"_s << u"Українка Леся"_s;
         QTest::newRow("End, Space") << QList<int>{Qt::Key_End, Qt::Key_Space} << int(TReportTable::File)
                                     << Qt::AscendingOrder << u"Файл, сортування за зростанням"_s
                                     << u"Українка Леся"_s;
@@ -324,8 +324,8 @@ private slots:
             if (columns.last() == u"Оцінка"_s)
                 grade = column;
         }
-        QCOMPARE(columns, (QStringList{u"Учень, сортування за зростанням"_s, u"Правильних"_s,
-                                       u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s}));
+        QCOMPARE(columns, (QStringList{u"Учень, сортування за зростанням"_s, u"Вірних"_s,
+                                       u"Невірних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s}));
         QVERIFY(grade && grade->actionInterface());
         grade->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(journal.shownRows().sortColumn(), int(TReportTable::Grade));

@@ -134,7 +134,7 @@ std::unique_ptr<QStandardItemModel> rowsOf(int count, const QString& longFile = 
     // The columns of a report table without subfolders: no class column.
     auto model = std::make_unique<QStandardItemModel>(count, TReportTable::File + 1);
     model->setHorizontalHeaderLabels(
-        {u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
+        {u"Учень"_s, u"Вірних"_s, u"Невірних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
     for (int row = 0; row < count; ++row) {
         const int correct = row % 13;
         // A name that fits its column on one line: a longer one wraps (columnsTakeTheWidthTheirTextsNeed).
@@ -228,7 +228,7 @@ std::unique_ptr<QStandardItemModel> aClass(const Pupils& pupilsAndFiles)
 {
     auto model = std::make_unique<QStandardItemModel>(int(pupilsAndFiles.size()), TReportTable::File + 1);
     model->setHorizontalHeaderLabels(
-        {u"Учень"_s, u"Правильних"_s, u"Неправильних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
+        {u"Учень"_s, u"Вірних"_s, u"Невірних"_s, u"Оцінка"_s, u"Дата"_s, u"Час"_s, u"Файл"_s});
     for (int row = 0; row < pupilsAndFiles.size(); ++row) {
         const int correct = 12 - row % 13;
         const QStringList cells{
