@@ -6,6 +6,7 @@
 #include "csvexport.h"
 #include "csvreading.h"
 #include "enginesupport.h"
+#include "journalparts.h"
 #include "gradechart.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
@@ -176,7 +177,7 @@ struct CsvDialogAnswers {
 QStringList unreadEntries(const TJournalWindow& journal)
 {
     QStringList entries;
-    const QAbstractItemModel* list = journal.unreadList()->model();
+    const QAbstractItemModel* list = unreadList(journal)->model();
     for (int i = 0; i < list->rowCount(); ++i)
         entries << list->index(i, 0).data().toString() + u": "_s + list->index(i, 1).data().toString();
     return entries;
@@ -286,7 +287,7 @@ private slots:
                                          }));
         QCOMPARE(journal.findChild<QGroupBox*>()->title(), u"Не прочитано: 7"_s);
 
-        journal.subfoldersBox()->click();
+        subfoldersBox(journal)->click();
         QVERIFY(readWhole(journal));
         QCOMPARE(shownPupils(journal), (QStringList{u"Косач Леся"_s, u"Франко Іван"_s, u"Шевченко Тарас"_s}));
         QCOMPARE(shownCell(journal, u"Франко Іван"_s, TReportTable::File), u"7-Б/Франко Іван.rtf"_s);
@@ -320,9 +321,9 @@ private slots:
         FivePupils pupils;
         TJournalWindow journal;
         openAndRead(journal, pupils.folder.path());
-        journal.table()->sortByColumn(column, Qt::AscendingOrder);
+        table(journal)->sortByColumn(column, Qt::AscendingOrder);
         QCOMPARE(shownPupils(journal), ascending);
-        journal.table()->sortByColumn(column, Qt::DescendingOrder);
+        table(journal)->sortByColumn(column, Qt::DescendingOrder);
         std::reverse(ascending.begin(), ascending.end());
         QCOMPARE(shownPupils(journal), ascending);
     }
@@ -336,7 +337,7 @@ private slots:
         journal.show();
         openAndRead(journal, pupils.folder.path());
         QVERIFY(QTest::qWaitForWindowExposed(&journal));
-        QHeaderView* header = journal.table()->horizontalHeader();
+        QHeaderView* header = table(journal)->horizontalHeader();
         const int x =
             header->sectionViewportPosition(TReportTable::Date) + header->sectionSize(TReportTable::Date) / 2;
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
@@ -467,13 +468,13 @@ private slots:
         journal.show();
         openAndRead(journal, folder.path());
         QVERIFY(QTest::qWaitForWindowExposed(&journal));
-        journal.filterField()->setFocus();
+        filterField(journal)->setFocus();
         for (const QChar c : typed) // QTest::keyClicks cannot send Cyrillic
-            QTest::sendKeyEvent(QTest::Click, journal.filterField(), Qt::Key_unknown, QString(c),
+            QTest::sendKeyEvent(QTest::Click, filterField(journal), Qt::Key_unknown, QString(c),
                                 Qt::NoModifier);
-        QCOMPARE(journal.filterField()->text(), typed);
+        QCOMPARE(filterField(journal)->text(), typed);
         QCOMPARE(shownPupils(journal), pupils);
-        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(summaryLabel(journal)->text(), summary, Ceiling);
     }
 
     // Several reports of one pupil are all shown; the newest (by the moment written in it, whatever
@@ -502,9 +503,9 @@ private slots:
         marked.sort();
         QCOMPARE(marked, (QStringList{u"Косач.rtf"_s, u"другий.rtf"_s}));
         QCOMPARE(bold, QStringList{u"другий.rtf"_s}); // one report alone needs no mark
-        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(summaryLabel(journal)->text(),
                                   u"Звітів: 4, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
-        QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бали: 1 учень"_s);
+        QCOMPARE(chart(journal)->accessibleDescription(), u"9 балів: 1 учень; 3 бали: 1 учень"_s);
     }
 
     // A name with hidden or faked letters is the same pupil as the plain one: one pupil in the summary
@@ -536,9 +537,9 @@ private slots:
         writeUtf8Report(folder.filePath(u"3.rtf"_s), u"Косач Леся"_s, 3, u"15.12.26"_s, u"08:00:00"_s);
         TJournalWindow journal;
         openAndRead(journal, folder.path());
-        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(summaryLabel(journal)->text(),
                                   u"Звітів: 3, учнів: 2, середня оцінка: 6,0"_s, Ceiling);
-        QCOMPARE(journal.chart()->accessibleDescription(), u"9 балів: 1 учень; 3 бали: 1 учень"_s);
+        QCOMPARE(chart(journal)->accessibleDescription(), u"9 балів: 1 учень; 3 бали: 1 учень"_s);
 
         const QAbstractItemModel& rows = journal.shownRows();
         for (int row = 0; row < rows.rowCount(); ++row) {
@@ -546,7 +547,9 @@ private slots:
             const bool isTheOne = rows.index(row, TReportTable::File).data().toString() == u"2.rtf"_s;
             QCOMPARE(pupil.data(TReportTable::CountedRole).toBool(),
                      isTheOne || pupil.data().toString() == u"Косач Леся"_s);
-            QCOMPARE(pupil.data(Qt::DecorationRole).isValid(), isTheOne);
+            QCOMPARE(pupil.data(TReportTable::MarkRole).value<TReportTable::NameMark>() ==
+                         TReportTable::NameMark::Warning,
+                     isTheOne);
             if (!isTheOne)
                 continue;
             QCOMPARE(pupil.data().toString(), shown);
@@ -554,9 +557,9 @@ private slots:
             QVERIFY2(tip.contains(found), qPrintable(tip));
             QCOMPARE(pupil.data(Qt::AccessibleDescriptionRole).toString(), tip);
         }
-        journal.filterField()->setText(u"тарас"_s);
+        filterField(journal)->setText(u"тарас"_s);
         QCOMPARE(journal.shownRows().rowCount(), 2);
-        journal.filterField()->setText(written.left(3));
+        filterField(journal)->setText(written.left(3));
         QVERIFY(journal.shownRows().rowCount() >= 1);
     }
 
@@ -582,8 +585,8 @@ private slots:
         writeUtf8Report(folder.filePath(u"4.rtf"_s), u"Дем'яненко Олег"_s, 5, u"15.12.26"_s, u"09:03:00"_s);
         TJournalWindow journal;
         openAndRead(journal, folder.path());
-        journal.table()->sortByColumn(TReportTable::File, Qt::AscendingOrder);
-        journal.filterField()->setText(typed);
+        table(journal)->sortByColumn(TReportTable::File, Qt::AscendingOrder);
+        filterField(journal)->setText(typed);
         QCOMPARE(shownFiles(journal.shownRows()), files);
     }
 
@@ -654,8 +657,8 @@ private slots:
             (*chosen)->trigger();
             QCOMPARE(journal.shownRows().rowCount(), 7);
             QCOMPARE(countedIn(journal), counted);
-            QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
-            QCOMPARE(journal.chart()->accessibleDescription(), chart);
+            QTRY_COMPARE_WITH_TIMEOUT(summaryLabel(journal)->text(), summary, Ceiling);
+            QCOMPARE(::chart(journal)->accessibleDescription(), chart);
         }
         // Remembered: the next journal counts so from the start, its menu item ticked.
         TJournalWindow journal;
@@ -667,7 +670,7 @@ private slots:
             if (action->isChecked())
                 ticked << action->text();
         QCOMPARE(ticked.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(), summary, Ceiling);
+        QTRY_COMPARE_WITH_TIMEOUT(summaryLabel(journal)->text(), summary, Ceiling);
         // One row per pupil in the export: the report that counts, and how many the pupil has.
         const QList<QByteArray> lines = journal.pupilsCsv().split('\n');
         QCOMPARE(lines.first(), QByteArray("\xEF\xBB\xBF"
@@ -697,17 +700,17 @@ private slots:
         journal.setWithSubfolders(true);
         openAndRead(journal, folder.path());
         QCOMPARE(journal.shownRows().rowCount(), 3);
-        QVERIFY(!journal.table()->isColumnHidden(TReportTable::Class));
-        QCOMPARE(journal.table()->horizontalHeader()->visualIndex(TReportTable::Class), 0);
+        QVERIFY(!table(journal)->isColumnHidden(TReportTable::Class));
+        QCOMPARE(table(journal)->horizontalHeader()->visualIndex(TReportTable::Class), 0);
         QCOMPARE(journal.shownRows().headerData(TReportTable::Class, Qt::Horizontal).toString(), u"Клас"_s);
         QStringList classes;
         for (int row = 0; row < 3; ++row)
             classes << journal.shownRows().index(row, TReportTable::Class).data().toString();
         classes.sort();
         QCOMPARE(classes, (QStringList{u"7-А"_s, u"7-Б"_s, u"7-Б"_s}));
-        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(summaryLabel(journal)->text(),
                                   u"Звітів: 3, учнів: 2, середня оцінка: 7,0"_s, Ceiling);
-        QCOMPARE(journal.chart()->accessibleDescription(), u"10 балів: 1 учень; 4 бали: 1 учень"_s);
+        QCOMPARE(chart(journal)->accessibleDescription(), u"10 балів: 1 учень; 4 бали: 1 учень"_s);
         QCOMPARE(journal.pupilsCsv(),
                  QByteArray("\xEF\xBB\xBF"
                             "Клас,Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл,Звітів\r\n"
@@ -717,7 +720,7 @@ private slots:
                                          "Клас,Учень,"));
 
         journal.setWithSubfolders(false);
-        QVERIFY(journal.table()->isColumnHidden(TReportTable::Class));
+        QVERIFY(table(journal)->isColumnHidden(TReportTable::Class));
         QCOMPARE(journal.shownRows().rowCount(), 0);
     }
 
@@ -748,7 +751,7 @@ private slots:
         journal.setWithSubfolders(true);
         journal.show();
         openAndRead(journal, folder.path());
-        QTableView* view = journal.table();
+        QTableView* view = table(journal);
         const int fortyLetters = view->fontMetrics().averageCharWidth() * 40;
         QTRY_COMPARE_WITH_TIMEOUT(view->columnWidth(column), fortyLetters, Ceiling);
         QCOMPARE_LT(view->columnViewportPosition(next), view->viewport()->width());
@@ -766,7 +769,7 @@ private slots:
                         at(15, 9, i));
         TJournalWindow journal;
         openAndRead(journal, folder.path());
-        TGradeChart* chart = journal.chart();
+        TGradeChart* chart = ::chart(journal);
         QTRY_COMPARE_WITH_TIMEOUT(chart->counts()[12], 4, Ceiling);
         QCOMPARE(chart->accessibleName(), u"Оцінки учнів"_s);
         QCOMPARE(chart->accessibleDescription(),
@@ -832,7 +835,7 @@ private slots:
             "Шевченко Тарас,7,5,7,15.12.26,09:05:03,Шевченко.rtf\r\n";
         QCOMPARE(journal.csv(), expected);
 
-        journal.filterField()->setText(u"тарас"_s); // only what is shown is exported
+        filterField(journal)->setText(u"тарас"_s); // only what is shown is exported
         QCOMPARE(journal.csv(), QByteArray("\xEF\xBB\xBF"
                                            "Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл\r\n"
                                            "Шевченко Тарас,7,5,7,15.12.26,09:05:03,Шевченко.rtf\r\n"));
@@ -1152,7 +1155,7 @@ private slots:
         QCOMPARE(out.counts[7], 1);
         QVERIFY(out.lines.contains(u"Звітів: 5, учнів: 5, середня оцінка: 6,4"_s));
 
-        journal.filterField()->setText(u"тарас"_s); // only what is shown is printed
+        filterField(journal)->setText(u"тарас"_s); // only what is shown is printed
         QCOMPARE(journal.printout().rows.size(), 1);
 
         QTemporaryDir dir;
@@ -1191,7 +1194,7 @@ private slots:
         writeReport(lesya, u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
         QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal), (QStringList{u"Косач Леся"_s, u"Шевченко Тарас"_s}),
                                   Ceiling);
-        QTRY_COMPARE_WITH_TIMEOUT(journal.summaryLabel()->text(),
+        QTRY_COMPARE_WITH_TIMEOUT(summaryLabel(journal)->text(),
                                   u"Звітів: 2, учнів: 2, середня оцінка: 9,5"_s, Ceiling);
 
         // Written over in place, same size: 7 right becomes 8.
@@ -1215,7 +1218,7 @@ private slots:
         QVERIFY(QFile::remove(lesya));
         QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal), (QStringList{u"Франко Іван"_s, u"Шевченко Тарас"_s}),
                                   Ceiling);
-        QTRY_COMPARE_WITH_TIMEOUT(journal.chart()->accessibleDescription(),
+        QTRY_COMPARE_WITH_TIMEOUT(chart(journal)->accessibleDescription(),
                                   u"8 балів: 1 учень; 4 бали: 1 учень"_s, Ceiling);
     }
 
@@ -1223,14 +1226,14 @@ private slots:
     void namedForAScreenReader()
     {
         TJournalWindow journal;
-        QCOMPARE(journal.table()->accessibleName(), u"Звіти учнів"_s);
+        QCOMPARE(table(journal)->accessibleName(), u"Звіти учнів"_s);
         const auto labels = journal.findChildren<QLabel*>();
         const auto filterLabel = std::find_if(labels.begin(), labels.end(),
-                                              [&](QLabel* l) { return l->buddy() == journal.filterField(); });
+                                              [&](QLabel* l) { return l->buddy() == filterField(journal); });
         QVERIFY(filterLabel != labels.end());
         QCOMPARE((*filterLabel)->text(), u"&Знайти учня:"_s);
-        QCOMPARE(journal.chart()->accessibleDescription(), u"Звітів немає"_s);
-        QVERIFY(journal.chart()->focusPolicy() & Qt::TabFocus);
+        QCOMPARE(chart(journal)->accessibleDescription(), u"Звітів немає"_s);
+        QVERIFY(chart(journal)->focusPolicy() & Qt::TabFocus);
     }
 
     // A report dated after its file was written or in the future, or standing by a file time in the
@@ -1307,7 +1310,7 @@ private slots:
         openAndRead(journal, pupils.folder.path());
         QGuiApplication::clipboard()->setText(u"Шевченко Тарас\nУкраїнка Леся\n"_s);
         journal.pasteClassList();
-        QCOMPARE(journal.missingPupils().listed(), 2);
+        QCOMPARE(missingPupils(journal).listed(), 2);
 
         QString text;
         for (int line = 0; line < lines; ++line)
@@ -1325,7 +1328,7 @@ private slots:
         journal.pasteClassList();
         answer.stop();
         QCOMPARE(shown, told);
-        QCOMPARE(journal.missingPupils().listed(), 2);
+        QCOMPARE(missingPupils(journal).listed(), 2);
         QSettings settings(u"storyquiz"_s, u"storyquiz-journal"_s);
         QCOMPARE(TClassList::load(settings, journal.folder()).size(), 2);
     }

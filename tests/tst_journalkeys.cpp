@@ -5,6 +5,7 @@
 #include "classlist.h"
 #include "datefilter.h"
 #include "enginesupport.h"
+#include "journalparts.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
 #include "missingpupils.h"
@@ -127,12 +128,12 @@ private slots:
         // Only whether the key reaches the action: what it does (a dialog, quitting) is tested elsewhere.
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         QSignalSpy triggered(action, &QAction::triggered);
-        journal.filterField()->setFocus();
-        journal.filterField()->setText(u"шевченко"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
-        QTest::keySequence(journal.filterField(), keys);
+        filterField(journal)->setFocus();
+        filterField(journal)->setText(u"шевченко"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(filterField(journal)->hasFocus(), Ceiling);
+        QTest::keySequence(filterField(journal), keys);
         QCOMPARE(triggered.count(), 1);
-        QCOMPARE(journal.filterField()->text(), u"шевченко"_s);
+        QCOMPARE(filterField(journal)->text(), u"шевченко"_s);
     }
 
     // The field keeps keys of its own for itself (Ctrl+E goes to the line's end on X11 desktops, which
@@ -147,14 +148,14 @@ private slots:
         journal.show();
         QVERIFY(QTest::qWaitForWindowActive(&journal));
         QSignalSpy triggered(action, &QAction::triggered);
-        journal.filterField()->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
-        QTest::keySequence(journal.filterField(), QKeySequence::SelectAll);
+        filterField(journal)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(filterField(journal)->hasFocus(), Ceiling);
+        QTest::keySequence(filterField(journal), QKeySequence::SelectAll);
         QCOMPARE(triggered.count(), 1);
         // Keys the window has no action for stay the field's.
-        journal.filterField()->setText(u"шевченко"_s);
-        QTest::keySequence(journal.filterField(), QKeySequence::MoveToStartOfLine);
-        QCOMPARE(journal.filterField()->cursorPosition(), 0);
+        filterField(journal)->setText(u"шевченко"_s);
+        QTest::keySequence(filterField(journal), QKeySequence::MoveToStartOfLine);
+        QCOMPARE(filterField(journal)->cursorPosition(), 0);
     }
 
     // Each action with a shortcut is in a menu, where the shortcut is shown beside it.
@@ -178,9 +179,9 @@ private slots:
         TJournalWindow journal;
         journal.show();
         QVERIFY(QTest::qWaitForWindowActive(&journal));
-        journal.filterField()->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
-        QTest::keyClick(journal.filterField(), Qt::Key_F10);
+        filterField(journal)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(filterField(journal)->hasFocus(), Ceiling);
+        QTest::keyClick(filterField(journal), Qt::Key_F10);
         QTRY_COMPARE_WITH_TIMEOUT(journal.menuBar()->activeAction(),
                                   journal.menuBar()->actions().constFirst(), Ceiling);
     }
@@ -212,7 +213,7 @@ private slots:
         action(u"За &спаданням"_s)->trigger();
         QCOMPARE(journal.shownRows().sortOrder(), Qt::DescendingOrder);
         QCOMPARE(journal.shownRows().sortColumn(), int(TReportTable::Date));
-        journal.table()->sortByColumn(TReportTable::Grade, Qt::AscendingOrder); // a header click
+        table(journal)->sortByColumn(TReportTable::Grade, Qt::AscendingOrder); // a header click
         QVERIFY(action(u"Оцінка"_s)->isChecked());
         QVERIFY(action(u"За &зростанням"_s)->isChecked());
         QVERIFY(!action(u"Дата"_s)->isChecked());
@@ -268,9 +269,9 @@ private slots:
         QVERIFY(readWhole(journal));
         QTRY_COMPARE_WITH_TIMEOUT(journal.shownRows().rowCount(), 3, Ceiling);
 
-        QHeaderView* header = journal.table()->horizontalHeader();
-        journal.filterField()->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
+        QHeaderView* header = table(journal)->horizontalHeader();
+        filterField(journal)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(filterField(journal)->hasFocus(), Ceiling);
         for (int tab = 0; tab < 20 && !header->hasFocus(); ++tab)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QVERIFY2(header->hasFocus(), "Tab never reaches the header");
@@ -307,7 +308,7 @@ private slots:
         QTemporaryDir dir;
         TJournalWindow journal;
         journal.openFolder(dir.path());
-        QHeaderView* header = journal.table()->horizontalHeader();
+        QHeaderView* header = table(journal)->horizontalHeader();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(header);
         QVERIFY(iface);
         QCOMPARE(iface->text(QAccessible::Name), u"Заголовки стовпців"_s);
@@ -348,14 +349,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&journal));
         QVERIFY(readWhole(journal));
         QTRY_COMPARE_WITH_TIMEOUT(journal.shownRows().rowCount(), 2, Ceiling);
-        journal.table()->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(journal.table()->hasFocus(), Ceiling);
-        QTest::keyClick(journal.table(), Qt::Key_Tab);
-        QTRY_VERIFY_WITH_TIMEOUT(journal.chart()->hasFocus(), Ceiling);
-        QTest::keyClick(journal.chart(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(journal.table()->hasFocus(), Ceiling);
-        QTest::keyClick(journal.table(), Qt::Key_Backtab, Qt::ShiftModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(journal.table()->horizontalHeader()->hasFocus(), Ceiling);
+        table(journal)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(table(journal)->hasFocus(), Ceiling);
+        QTest::keyClick(table(journal), Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(chart(journal)->hasFocus(), Ceiling);
+        QTest::keyClick(chart(journal), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(table(journal)->hasFocus(), Ceiling);
+        QTest::keyClick(table(journal), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(table(journal)->horizontalHeader()->hasFocus(), Ceiling);
     }
 
     // Alt pressed and let go alone opens the menu bar, as F10 does, also where the desktop's style
@@ -376,15 +377,15 @@ private slots:
         TJournalWindow journal;
         journal.show();
         QVERIFY(QTest::qWaitForWindowActive(&journal));
-        journal.filterField()->setFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
-        QTest::keyPress(journal.filterField(), Qt::Key_Alt, Qt::AltModifier);
-        QTest::keyRelease(journal.filterField(), Qt::Key_Alt, Qt::AltModifier);
+        filterField(journal)->setFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(filterField(journal)->hasFocus(), Ceiling);
+        QTest::keyPress(filterField(journal), Qt::Key_Alt, Qt::AltModifier);
+        QTest::keyRelease(filterField(journal), Qt::Key_Alt, Qt::AltModifier);
         QTRY_COMPARE_WITH_TIMEOUT(journal.menuBar()->activeAction(),
                                   journal.menuBar()->actions().constFirst(), Ceiling);
         QVERIFY(journal.menuBar()->hasFocus());
         QTest::keyClick(journal.menuBar(), Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(journal.filterField()->hasFocus(), Ceiling);
+        QTRY_VERIFY_WITH_TIMEOUT(filterField(journal)->hasFocus(), Ceiling);
     }
 
     // Opened on an empty folder at the start of a lesson: the columns widen for the names that come in,
@@ -398,7 +399,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&journal));
         journal.openFolder(dir.path());
         QVERIFY(readWhole(journal));
-        const QTableView* view = journal.table();
+        const QTableView* view = table(journal);
         const QFontMetrics metrics = view->fontMetrics();
         const QString name = u"Шевченко-Квітчинська Олександра"_s;
         writeReport(QDir(dir.path()).filePath(u"1.rtf"_s), u"Шевченко-Квітчинська"_s, u"Олександра"_s, 9,
@@ -439,38 +440,38 @@ private slots:
                 (QStringList{u"Українка Лесся: 12 балів"_s, u"Українка Леся: не здано"_s,
                              u"Франко Іван: 6 балів"_s, u"Шевченко Тарас: 9 балів"_s}),
                 Ceiling);
-            QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 2 з 3"_s), Ceiling);
-            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(journal.table());
+            QTRY_VERIFY_WITH_TIMEOUT(summaryLabel(journal)->text().endsWith(u"здали 2 з 3"_s), Ceiling);
+            QAccessibleInterface* table = QAccessible::queryAccessibleInterface(::table(journal));
             QVERIFY(table && table->tableInterface());
             QCOMPARE(table->tableInterface()->rowCount(), 4);
 
-            QVERIFY(journal.offerButton()->isVisibleTo(&journal));
-            QVERIFY(!journal.offerButton()->accessibleName().isEmpty());
-            journal.offerButton()->click();
+            QVERIFY(offerButton(journal)->isVisibleTo(&journal));
+            QVERIFY(!offerButton(journal)->accessibleName().isEmpty());
+            offerButton(journal)->click();
             QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal),
                                       (QStringList{u"Українка Леся: 12 балів"_s, u"Франко Іван: 6 балів"_s,
                                                    u"Шевченко Тарас: 9 балів"_s}),
                                       Ceiling);
-            QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 3 з 3"_s), Ceiling);
-            QVERIFY(!journal.offerButton()->isVisibleTo(&journal));
+            QTRY_VERIFY_WITH_TIMEOUT(summaryLabel(journal)->text().endsWith(u"здали 3 з 3"_s), Ceiling);
+            QVERIFY(!offerButton(journal)->isVisibleTo(&journal));
 
             // Today's lesson: Франко handed in ten days ago.
-            QComboBox* days = journal.daysBox();
+            QComboBox* days = daysBox(journal);
             QVERIFY(!days->accessibleName().isEmpty());
             days->setCurrentIndex(days->findText(u"сьогодні"_s));
             QTRY_COMPARE_WITH_TIMEOUT(shownPupils(journal),
                                       (QStringList{u"Українка Леся: 12 балів"_s, u"Франко Іван: не здано"_s,
                                                    u"Шевченко Тарас: 9 балів"_s}),
                                       Ceiling);
-            QTRY_VERIFY_WITH_TIMEOUT(journal.summaryLabel()->text().endsWith(u"здали 2 з 3"_s), Ceiling);
+            QTRY_VERIFY_WITH_TIMEOUT(summaryLabel(journal)->text().endsWith(u"здали 2 з 3"_s), Ceiling);
             QVERIFY(journal.csv().contains("Франко Іван"));
             // What the teacher copies into the class register: every pupil of the list a row. The paper
             // says what the window says.
             QVERIFY2(journal.pupilsCsv().contains(u"\r\nФранко Іван,,,не здано,,,,0\r\n"_s.toUtf8()),
                      journal.pupilsCsv().constData());
-            QCOMPARE(journal.printout().lines.constLast(), journal.summaryLabel()->text());
-            QCOMPARE(handIn(journal.shownRows(), u"7-А"_s, u"Тест"_s).lines.constLast(),
-                     journal.summaryLabel()->text());
+            QCOMPARE(journal.printout().lines.constLast(), summaryLabel(journal)->text());
+            QCOMPARE(handIn(journal.shownRows(), journal.findChild<TShownReports*>()->summary(), u"7-А"_s, u"Тест"_s).lines.constLast(),
+                     summaryLabel(journal)->text());
         }
         // Kept for the folder, in the journal's settings; nothing written into the folder.
         TJournalWindow again;

@@ -680,7 +680,7 @@ private slots:
         add(u"Франко Іван"_s, 4, true, 13, u"7-Б"_s);
         QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"7-Б"_s); // all of one subfolder
 
-        const TPrintout out = handIn(rows, u"7-Б"_s, u"Конрад, або Дитина з бляшанки"_s);
+        const TPrintout out = handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Конрад, або Дитина з бляшанки"_s);
         QCOMPARE(out.lines, (QStringList{u"Клас: 7-Б"_s, u"Тест: Конрад, або Дитина з бляшанки"_s,
                                          u"Дата: 13.12.2026 – 15.12.2026"_s,
                                          u"Звітів: 4, учнів: 3, середня оцінка: 8,3"_s}));
@@ -705,7 +705,7 @@ private slots:
         rows.setData(rows.index(0, TReportTable::Pupil), true, TMissingPupils::MissingRole);
         rows.setData(rows.index(0, TReportTable::Date), qint64(0), TReportTable::SortRole);
         rows.setData(rows.index(0, TReportTable::Class), u"7-Б"_s);
-        const TPrintout withMissing = handIn(rows, u"7-Б"_s, u"Конрад"_s);
+        const TPrintout withMissing = handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Конрад"_s);
         QCOMPARE(withMissing.lines[2], u"Дата: 13.12.2026 – 15.12.2026"_s);
         QCOMPARE(cellsOf(withMissing), (QList<QStringList>{{u"1"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
                                                            {u"2"_s, u"Косач Леся"_s, u"12 балів"_s},
@@ -718,18 +718,18 @@ private slots:
         const QLocale ukraine(QLocale::Ukrainian, QLocale::Ukraine);
         using Period = TDateRange::Period;
         const QDate today(2026, 12, 15);
-        QCOMPARE(handIn(rows, u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
+        QCOMPARE(handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
                  u"Дата: 15.12.2026"_s);
-        QCOMPARE(handIn(rows, u"7-Б"_s, u"Т"_s, TDateRange::of(Period::ThisWeek, today, ukraine)).lines[2],
+        QCOMPARE(handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Т"_s, TDateRange::of(Period::ThisWeek, today, ukraine)).lines[2],
                  u"Дата: 14.12.2026 – 20.12.2026"_s);
         QStandardItemModel nobody(0, TReportTable::ColumnCount);
-        QCOMPARE(handIn(nobody, u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
+        QCOMPARE(handIn(nobody, TClassSummary::of(nobody), u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
                  u"Дата: 15.12.2026"_s);
-        QCOMPARE(handIn(nobody, u"7-Б"_s, u"Т"_s).lines[2], u"Дата: —"_s);
+        QCOMPARE(handIn(nobody, TClassSummary::of(nobody), u"7-Б"_s, u"Т"_s).lines[2], u"Дата: —"_s);
 
         add(u"Шевченко Тарас"_s, 10, true, 15, u"7-А"_s); // a namesake in the other class
         QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"сьомі"_s);
-        const TPrintout two = handIn(rows, u"сьомі"_s, u"Конрад"_s);
+        const TPrintout two = handIn(rows, TClassSummary::of(rows), u"сьомі"_s, u"Конрад"_s);
         QCOMPARE(two.header, (QStringList{u"№"_s, u"Клас"_s, u"Учень"_s, u"Оцінка"_s}));
         QCOMPARE(cellsOf(two), (QList<QStringList>{{u"1"_s, u"7-Б"_s, u"Шевченко Тарас"_s, u"9 балів"_s},
                                                    {u"2"_s, u"7-Б"_s, u"Косач Леся"_s, u"12 балів"_s},
@@ -749,7 +749,7 @@ private slots:
                 rows.setData(rows.index(row, TReportTable::Pupil), true, TReportTable::CountedRole);
                 rows.setData(rows.index(row, TReportTable::Pupil), row % 13, TReportTable::GradeRole);
             }
-            const TPrintout out = handIn(rows, u"7-А"_s, u"Тест"_s);
+            const TPrintout out = handIn(rows, TClassSummary::of(rows), u"7-А"_s, u"Тест"_s);
             TPaper paper(300);
             const TPrintPages pages(out, paper);
             const QRectF area(0, 0, paper.width(), paper.height());
@@ -794,7 +794,7 @@ private slots:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* ask = qobject_cast<THandInDialog*>(modal)) {
                 asked = true;
-                ask->classField()->setText(u"7-Б"_s);
+                ask->findChild<QLineEdit*>(u"className"_s)->setText(u"7-Б"_s);
                 ask->accept();
             } else if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
                 if (auto* widget = preview->findChild<QPrintPreviewWidget*>();

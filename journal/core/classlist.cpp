@@ -305,3 +305,12 @@ TClassList::Match TClassList::compare(const QString& reportName, const QString& 
     Edits edits;
     return closeness(written, swapped(written), listed, edits) ? Match::Offered : Match::None;
 }
+
+TClassList TClassList::keepingTakenNames(const TClassList& before) const
+{
+    TClassList list = *this;
+    for (auto it = before.taken.cbegin(); it != before.taken.cend(); ++it)
+        if (list.find(it.value()).match == Match::Matched)
+            list.accept(it.key(), it.value());
+    return list;
+}

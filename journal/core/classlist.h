@@ -55,6 +55,9 @@ public:
     void accept(const QString& reportName, const QString& pupil);
     // The folded names of reports taken for a listed pupil, and the pupil.
     const QHash<QString, QString>& aliases() const { return taken; }
+    // This list, a new one the teacher pasted or imported, with the names taken on the list before it
+    // for each pupil it still has: a new list does not undo what the teacher took.
+    TClassList keepingTakenNames(const TClassList& before) const;
 
     // How a report's name stands to one listed name.
     static Match compare(const QString& reportName, const QString& listedName);

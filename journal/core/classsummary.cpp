@@ -5,33 +5,15 @@
 #include "reporttable.h"
 #include "texts.h"
 
-#include <QAbstractProxyModel>
-#include <QConcatenateTablesProxyModel>
+#include <QAbstractItemModel>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The class list's pupils beside the reports, where the rows are a view on both (as the window shows them).
-const TMissingPupils* missingPupilsOf(const QAbstractItemModel& rows)
-{
-    const QAbstractItemModel* source = &rows;
-    while (const auto* view = qobject_cast<const QAbstractProxyModel*>(source))
-        source = view->sourceModel();
-    if (const auto* joined = qobject_cast<const QConcatenateTablesProxyModel*>(source))
-        for (const QAbstractItemModel* beside : joined->sourceModels())
-            if (const auto* missing = qobject_cast<const TMissingPupils*>(beside))
-                return missing;
-    return qobject_cast<const TMissingPupils*>(source);
-}
-
-} // namespace
-
-TClassSummary TClassSummary::of(const QAbstractItemModel& rows)
+TClassSummary TClassSummary::of(const QAbstractItemModel& rows, const TMissingPupils* missing)
 {
     TClassSummary s;
-    if (const TMissingPupils* missing = missingPupilsOf(rows)) {
+    if (missing) {
         s.listed = missing->listed();
         s.handedIn = missing->handedIn();
     }

@@ -8,21 +8,25 @@
 #include <array>
 
 class QAbstractItemModel;
+class TMissingPupils;
+
+// How many pupils got each grade, 0 … 12.
+using TGradeCounts = std::array<int, TQuestionBank::Size + 1>;
 
 // The class at a glance, over the rows shown: each pupil counted once, by the report that counts
 // (TReportTable::CountedRole).
 struct TClassSummary {
     int reports = 0;
     int pupils = 0;
-    std::array<int, TQuestionBank::Size + 1> pupilsPerGrade{};
+    TGradeCounts pupilsPerGrade{};
     double meanGrade = 0;
     // Of the class list, when there is one: how many of its pupils have a report among the days shown.
     int listed = 0;
     int handedIn = 0;
 
-    // Rows of TReportTable, or of a view on it; the rows of missing pupils (TMissingPupils) are no reports,
-    // and where the rows hold them, the class list's counts come with them.
-    static TClassSummary of(const QAbstractItemModel& rows);
+    // Rows of TReportTable, or of a view on it; the rows of missing pupils (TMissingPupils) are no reports.
+    // With `classList`, the pupils of the list beside those rows, its counts come too.
+    static TClassSummary of(const QAbstractItemModel& rows, const TMissingPupils* classList = nullptr);
 
     // "Звітів: 27, учнів: 25, середня оцінка: 8,4", and "здали 23 з 25" with a class list
     QString text() const;

@@ -4,8 +4,7 @@
 #include "missingpupils.h"
 #include "reporttable.h"
 
-#include <QAbstractProxyModel>
-#include <QConcatenateTablesProxyModel>
+#include <QAbstractItemModel>
 #include <QLocale>
 #include <QStringList>
 
@@ -40,25 +39,9 @@ QString cell(const QVariant& value)
 
 } // namespace
 
-QList<int> exportedColumns(const QAbstractItemModel& rows)
+QList<int> reportColumns(const QAbstractItemModel& rows)
 {
     QList<int> columns;
-    const QAbstractItemModel* source = &rows;
-    for (;;) {
-        if (const auto* view = qobject_cast<const QAbstractProxyModel*>(source))
-            source = view->sourceModel();
-        else if (const auto* joined = qobject_cast<const QConcatenateTablesProxyModel*>(source))
-            source = joined->sourceModels().value(0); // the reports, then rows beside them
-        else
-            break;
-    }
-    if (!source)
-        return {};
-    if (!source->inherits("TReportTable")) { // another model's columns, as they stand
-        for (int column = 0; column < rows.columnCount(); ++column)
-            columns << column;
-        return columns;
-    }
     for (int row = 0; row < rows.rowCount() && columns.isEmpty(); ++row)
         if (!rows.index(row, TReportTable::Class).data().toString().isEmpty())
             columns << TReportTable::Class;
@@ -84,9 +67,8 @@ namespace {
 enum class Rows { All, Counted };
 
 // One row per pupil adds how many reports the pupil has.
-QByteArray csvOf(const QAbstractItemModel& rows, QChar separator, Rows which)
+QByteArray csvOf(const QAbstractItemModel& rows, QChar separator, const QList<int>& columns, Rows which)
 {
-    const QList<int> columns = exportedColumns(rows);
     QStringList lines;
     QStringList cells;
     for (const int column : columns)
@@ -117,10 +99,18 @@ QByteArray csvOf(const QAbstractItemModel& rows, QChar separator, Rows which)
 
 QByteArray csvOf(const QAbstractItemModel& rows, QChar separator)
 {
-    return csvOf(rows, separator, Rows::All);
+    QList<int> columns;
+    for (int column = 0; column < rows.columnCount(); ++column)
+        columns << column;
+    return csvOf(rows, separator, columns, Rows::All);
+}
+
+QByteArray reportsCsvOf(const QAbstractItemModel& rows, QChar separator)
+{
+    return csvOf(rows, separator, reportColumns(rows), Rows::All);
 }
 
 QByteArray pupilsCsvOf(const QAbstractItemModel& rows, QChar separator)
 {
-    return csvOf(rows, separator, Rows::Counted);
+    return csvOf(rows, separator, reportColumns(rows), Rows::Counted);
 }

@@ -9,17 +9,18 @@ class QAbstractItemModel;
 class QLocale;
 
 // The rows as a spreadsheet opens them: UTF-8 with a byte-order mark (so that Excel, too, takes the
-// Cyrillic for what it is), a header row, the columns exportedColumns gives (with reports
-// in classes, subfolders, the class first), fields quoted as RFC 4180 says, lines ended by CR LF. A cell
+// Cyrillic for what it is), a header row, fields quoted as RFC 4180 says, lines ended by CR LF. A cell
 // holds the model's TReportTable::ExportRole where it has one (the grade is its number, for sums and
 // means), else what the cell shows. A text that a spreadsheet would take for a formula gets a leading
-// apostrophe.
+// apostrophe. Every column of the model, as it stands.
 QByteArray csvOf(const QAbstractItemModel& rows, QChar separator);
 
-// The columns an export of these rows (of TReportTable, or a view on it) shows, in order: the class first
-// where any row has one (the journal reads subfolders), then the others. Rows of another model are
-// shown with all their columns as they stand.
-QList<int> exportedColumns(const QAbstractItemModel& rows);
+// The same of rows with TReportTable's columns (the table, or a view on it), in reportColumns()' order.
+QByteArray reportsCsvOf(const QAbstractItemModel& rows, QChar separator);
+
+// The columns an export of rows with TReportTable's columns shows, in order: the class first where any
+// row has one (the journal reads subfolders), then the others.
+QList<int> reportColumns(const QAbstractItemModel& rows);
 
 // The same with one row per pupil, the report that counts (TReportTable::CountedRole), and the number of
 // the pupil's reports last; a pupil of the class list with none is a row "не здано" with 0 reports.

@@ -52,10 +52,8 @@ public:
     TUnreadFiles& unread() const { return *unreadRows; }
     const TFolderWatch& watch() const { return watcher; }
 
-    // The folder being read whole: how many of its files are read so far, of how many.
+    // Whether the folder is being read whole (readProgress() tells how far).
     bool isReading() const { return reading; }
-    int readDone() const { return done; }
-    int readTotal() const { return total; }
     // Whether any look at the folder is in progress.
     bool isLooking() const { return inProgress; }
     // Asks every look still running to stop and waits for them, StopWaitMs at most: whether none runs.

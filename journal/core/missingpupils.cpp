@@ -217,8 +217,3 @@ QVariant TMissingPupils::data(const QModelIndex& index, int role) const
     }
     return {};
 }
-
-QVariant TMissingPupils::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    return QAbstractTableModel::headerData(section, orientation, role); // the reports' headers are shown
-}

@@ -4,11 +4,9 @@
 #include "classsummary.h"
 #include "pupilname.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFont>
-#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -362,9 +360,9 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return folded(row.className);
         }
         break;
-    case Qt::DecorationRole:
-        if (index.column() == Pupil && !row.pupilWarning.isEmpty())
-            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    case MarkRole:
+        if (index.column() == Pupil)
+            return QVariant::fromValue(row.pupilWarning.isEmpty() ? NameMark::None : NameMark::Warning);
         break;
     case Qt::TextAlignmentRole:
         if (index.column() == Correct || index.column() == Wrong)

@@ -28,7 +28,11 @@ public:
         PupilKeyRole,      // the class and the pupil, folded, for telling pupils apart
         PathRole,
         ExportRole, // the cell as a spreadsheet takes it: a number for the counts and the grade
+        MarkRole,   // NameMark, of the pupil's cell: the view shows its icon
     };
+    // What the pupil's cell is marked with, as the view draws it in the style's own icon.
+    enum class NameMark { None, Warning };
+    Q_ENUM(NameMark)
 
     // Which of a pupil's reports counts. The time is the moment written in the report, or the file's time
     // when that cannot be read. Best: the most right answers, and of equal ones the last.

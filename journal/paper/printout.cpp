@@ -3,6 +3,7 @@
 
 #include "classsummary.h"
 #include "csvexport.h"
+#include "gradechartpainting.h"
 #include "missingpupils.h"
 #include "reporttable.h"
 
@@ -20,9 +21,9 @@ TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const 
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
     p.lines = {folder, ukrainian.toString(QDateTime::currentDateTime(), QLocale::ShortFormat),
                summary.text()};
-    p.chartTitle = u"Учнів за оцінкою (зарахований звіт кожного):"_s;
+    p.chartTitle = gradeChartTitle(u"зарахований"_s);
     p.counts = summary.pupilsPerGrade;
-    const QList<int> columns = exportedColumns(rows);
+    const QList<int> columns = reportColumns(rows);
     for (const int column : columns) {
         p.header << rows.headerData(column, Qt::Horizontal).toString();
         const bool number = column == TReportTable::Correct || column == TReportTable::Wrong;
@@ -44,8 +45,8 @@ TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const 
     return p;
 }
 
-TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle,
-                 const TDateRange& days)
+TPrintout handIn(const QAbstractItemModel& rows, const TClassSummary& summary, const QString& className,
+                 const QString& testTitle, const TDateRange& days)
 {
     TPrintout p;
     p.title = u"Відомість результатів тесту"_s;
@@ -100,7 +101,7 @@ TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const
                           : first == last  ? date(first)
                                            : date(first) + u" – "_s + date(last);
     p.lines = {u"Клас: "_s + className, u"Тест: "_s + testTitle, u"Дата: "_s + dates,
-               TClassSummary::of(rows).text()};
+               summary.text()};
     p.closing = {u"Учитель ____________________________          Підпис ______________"_s};
     return p;
 }

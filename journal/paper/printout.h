@@ -3,7 +3,6 @@
 
 #include "classsummary.h"
 #include "datefilter.h"
-#include "gradechart.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +23,7 @@ struct TPrintout {
     QStringList lines; // under the title
     bool withChart = true;
     QString chartTitle;
-    TGradeChart::Counts counts{};
+    TGradeCounts counts{};
     QStringList header;
     QList<Qt::Alignment> alignments; // of each column
     int yielding = -1;               // the column that gives up width first, its text elided at its start
@@ -37,8 +36,8 @@ struct TPrintout {
 TPrintout printout(const QString& folder, const QAbstractItemModel& rows, const TClassSummary& summary);
 
 // The class's results to hand in: the class, the test, the days shown (`days`; for all days, the date or
-// the range of dates of the rows), and one row per pupil with the grade that counts
+// the range of dates of the rows), the summary, and one row per pupil with the grade that counts
 // (TReportTable::CountedRole), in the order shown, with the class where the rows are of several; a line for
 // the teacher's signature.
-TPrintout handIn(const QAbstractItemModel& rows, const QString& className, const QString& testTitle,
-                 const TDateRange& days = {});
+TPrintout handIn(const QAbstractItemModel& rows, const TClassSummary& summary, const QString& className,
+                 const QString& testTitle, const TDateRange& days = {});

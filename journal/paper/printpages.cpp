@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printpages.h"
 
+#include "gradechartpainting.h"
+
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
@@ -326,7 +328,7 @@ void TPrintPages::paintHeading(QPainter& painter) const
     }
     if (out.withChart) {
         painter.drawText(QRectF(0, chartTitleTop, page.width(), line), flags, out.chartTitle);
-        TGradeChart::paint(painter, chart, out.counts, body, Qt::black);
+        paintGradeChart(painter, chart, out.counts, body, Qt::black);
     }
 }
 

@@ -31,7 +31,6 @@ public:
     void paintPage(QPainter& painter, int page) const;
 
     // Where things land on their page, in the device's units.
-    QRectF area() const { return page; }
     QRectF chartRect() const { return chart; }     // on the first page
     QRectF closingRect() const { return closing; } // on the last page
     QRectF headerRect(int page) const;

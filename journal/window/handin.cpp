@@ -19,6 +19,8 @@ THandInDialog::THandInDialog(const QString& className, QWidget* parent)
       testEdit(new QLineEdit(u"Тест за оповіданням"_s, this))
 {
     setWindowTitle(u"Відомість результатів"_s);
+    classEdit->setObjectName(u"className"_s);
+    testEdit->setObjectName(u"testTitle"_s);
     auto* form = new QFormLayout(this);
     form->addRow(u"&Клас:"_s, classEdit);
     form->addRow(u"&Тест:"_s, testEdit);
@@ -53,13 +55,13 @@ QString classOf(const QAbstractItemModel& rows, const QString& folder)
     return subfolder.isEmpty() ? QFileInfo(folder).fileName() : subfolder;
 }
 
-void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString& folder,
-                 const TDateRange& days)
+void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const TClassSummary& summary,
+                 const QString& folder, const TDateRange& days)
 {
     THandInDialog ask(classOf(rows, folder), parent);
     if (ask.exec() != QDialog::Accepted)
         return;
-    const TPrintout out = handIn(rows, ask.className(), ask.testTitle(), days);
+    const TPrintout out = handIn(rows, summary, ask.className(), ask.testTitle(), days);
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(out.title);

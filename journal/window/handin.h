@@ -5,6 +5,7 @@
 
 class QAbstractItemModel;
 class QLineEdit;
+struct TClassSummary;
 struct TDateRange;
 
 // Asks for what heads the results handed in: the class and the test, both editable.
@@ -18,9 +19,6 @@ public:
     QString className() const;
     QString testTitle() const;
 
-    QLineEdit* classField() const { return classEdit; }
-    QLineEdit* testField() const { return testEdit; }
-
 private:
     QLineEdit* classEdit;
     QLineEdit* testEdit;
@@ -29,7 +27,7 @@ private:
 // The class a folder's rows are from: the subfolder all of them were read from, else the folder.
 QString classOf(const QAbstractItemModel& rows, const QString& folder);
 
-// The results to hand in, of the rows shown read from `folder` for the days shown: asked for the class and
-// the test, then shown in Qt's print preview, from which the teacher prints.
-void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const QString& folder,
-                 const TDateRange& days);
+// The results to hand in, of the rows shown (and their summary) read from `folder` for the days shown:
+// asked for the class and the test, then shown in Qt's print preview, from which the teacher prints.
+void printHandIn(QWidget* parent, const QAbstractItemModel& rows, const TClassSummary& summary,
+                 const QString& folder, const TDateRange& days);

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journalwindow.h"
 
+#include "classlist.h"
 #include "classsummary.h"
-#include "csvexport.h"
 #include "datefilter.h"
 #include "focusedcell.h"
 #include "gradechart.h"
+#include "gradechartpainting.h"
 #include "handin.h"
 #include "journalfolder.h"
+#include "journalsettings.h"
 #include "menukeys.h"
 #include "missingpupils.h"
 #include "printing.h"
 #include "printout.h"
+#include "reportdelegate.h"
 #include "reportorder.h"
 #include "reporttable.h"
 #include "savedialog.h"
+#include "shownreports.h"
 #include "sortheader.h"
 #include "unreadfiles.h"
 
@@ -24,7 +28,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QConcatenateTablesProxyModel>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -33,7 +36,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,17 +47,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
-#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -69,11 +68,6 @@ QString title()
     return u"Журнал результатів"_s;
 }
 
-// The journal's own settings: the last folder and whether its subfolders are read.
-struct Settings : QSettings {
-    Settings() : QSettings(u"storyquiz"_s, u"storyquiz-journal"_s) {}
-};
-
 // The folder as the teacher knows it, the home folder as "~".
 QString shownPath(const QString& path)
 {
@@ -81,35 +75,11 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
 }
 
-// Asks where to save the CSV, offering the folder's name in the documents folder and both separators
-// (the file may be opened where the regional settings differ), the locale's first, and saves it there.
-void saveCsv(QWidget* parent, const QString& caption, const QString& folder,
-             const std::function<QByteArray(QChar separator)>& bytes)
-{
-    const QString offered = QDir(offeredFolder()).filePath(QFileInfo(folder).fileName() + u".csv"_s);
-    const QString semicolon = u"CSV, крапка з комою (*.csv)"_s;
-    const QString comma = u"CSV, кома (*.csv)"_s;
-    QFileDialog dialog(parent, caption);
-    dialog.setNameFilters({semicolon, comma});
-    dialog.selectNameFilter(csvSeparatorFor(QLocale()) == u';' ? semicolon : comma);
-    dialog.setDirectory(QFileInfo(offered).path());
-    dialog.selectFile(offered);
-    const QString name = chosenSaveName(dialog, u"csv"_s);
-    if (name.isEmpty())
-        return;
-    // Whole, or the earlier file stays as it was.
-    const QString failure = saveWhole(name, bytes(dialog.selectedNameFilter() == semicolon ? u';' : u','));
-    if (!failure.isEmpty())
-        QMessageBox::warning(parent, title(),
-                             u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(name), failure));
-}
-
 } // namespace
 
 TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), journal(new TJournalFolder(this)), days(new TDateFilter(this)),
-      missing(new TMissingPupils(this)), shown(new TReportOrder(this)),
-      unreadShown(new QSortFilterProxyModel(this))
+    : QMainWindow(parent), journal(new TJournalFolder(this)),
+      models(new TShownReports(journal->reports(), this)), unreadShown(new QSortFilterProxyModel(this))
 {
     setWindowTitle(title());
     auto* central = new QWidget(this);
@@ -142,7 +112,8 @@ QLayout* TJournalWindow::createFolderRow(QWidget* parent)
     folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     openButton = new QPushButton(u"&Відкрити папку…"_s, parent);
     subfolders = new QCheckBox(u"з &підпапками"_s, parent);
-    subfolders->setChecked(Settings().value(u"withSubfolders"_s, false).toBool());
+    subfolders->setObjectName(u"subfolders"_s);
+    subfolders->setChecked(TJournalSettings().withSubfolders());
     row->addWidget(folderLabel, 1);
     row->addWidget(openButton);
     row->addWidget(subfolders);
@@ -154,6 +125,7 @@ QLayout* TJournalWindow::createFilterRow(QWidget* parent)
     auto* row = new QHBoxLayout;
     auto* filterLabel = new QLabel(u"&Знайти учня:"_s, parent);
     filter = new QLineEdit(parent);
+    filter->setObjectName(u"filter"_s);
     filter->setPlaceholderText(u"частина прізвища чи імені"_s);
     filter->setClearButtonEnabled(true);
     filterLabel->setBuddy(filter);
@@ -166,12 +138,12 @@ QLayout* TJournalWindow::createFilterRow(QWidget* parent)
 
 QWidget* TJournalWindow::createTable(QWidget* parent)
 {
-    shown->setSourceModel(classRows());
-    shown->setFilterRole(TReportTable::FilterRole);
-    shown->setFilterKeyColumn(TReportTable::Pupil);
+    TReportOrder* shown = &models->shown();
     shown->setDynamicSortFilter(true);
     view = new QTableView(parent);
+    view->setObjectName(u"reports"_s);
     view->setHorizontalHeader(new TSortHeader(view));
+    view->setItemDelegate(new TReportDelegate(view)); // the warning sign, and a name cut short in its tooltip
     view->setModel(shown);
     view->setAccessibleName(u"Звіти учнів"_s);
     new TFocusedCell(view);
@@ -188,7 +160,6 @@ QWidget* TJournalWindow::createTable(QWidget* parent)
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setResizeContentsPrecision(200);
     view->horizontalHeader()->moveSection(TReportTable::Class, 0); // the class before its pupils
-    view->viewport()->installEventFilter(this); // a name cut short shows whole in its tooltip
     return view;
 }
 
@@ -198,11 +169,13 @@ QWidget* TJournalWindow::createSide(QWidget* parent)
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(0, 0, 0, 0);
     summary = new QLabel(side);
+    summary->setObjectName(u"summary"_s);
     summary->setWordWrap(true);
     summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     chartTitle = new QLabel(side);
     chartTitle->setWordWrap(true);
     gradeChart = new TGradeChart(side);
+    gradeChart->setObjectName(u"chart"_s);
     sideLayout->addWidget(summary);
     sideLayout->addWidget(chartTitle);
     sideLayout->addWidget(gradeChart, 1);
@@ -217,6 +190,7 @@ QWidget* TJournalWindow::createUnread(QWidget* parent)
     unreadBox = new QGroupBox(parent);
     auto* unreadLayout = new QVBoxLayout(unreadBox);
     unread = new QTreeView(unreadBox);
+    unread->setObjectName(u"unread"_s);
     unread->setModel(unreadShown);
     unread->setAccessibleName(u"Не прочитано"_s);
     unread->setRootIsDecorated(false);
@@ -246,12 +220,12 @@ void TJournalWindow::connectFolder()
 {
     connect(openButton, &QPushButton::clicked, this, &TJournalWindow::chooseFolder);
     connect(subfolders, &QCheckBox::toggled, this, [this](bool with) {
-        Settings().setValue(u"withSubfolders"_s, with);
+        TJournalSettings().setWithSubfolders(with);
         if (!folder().isEmpty())
             openFolder(folder());
     });
     connect(filter, &QLineEdit::textChanged, this,
-            [this](const QString& text) { shown->setFilterFixedString(TReportTable::folded(text)); });
+            [this](const QString& text) { models->shown().setFilterFixedString(TReportTable::folded(text)); });
     connect(journal, &TJournalFolder::stateChanged, this, &TJournalWindow::showState);
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
 
@@ -260,6 +234,7 @@ void TJournalWindow::connectFolder()
     summaryDue.setSingleShot(true);
     summaryDue.setInterval(SummaryMs);
     connect(&summaryDue, &QTimer::timeout, this, &TJournalWindow::showSummary);
+    const TReportOrder* shown = &models->shown();
     const auto summaryLater = [this] {
         if (!summaryDue.isActive())
             summaryDue.start();
@@ -282,7 +257,7 @@ void TJournalWindow::connectFolder()
             columnsDue.start();
     });
     connect(shown, &QAbstractItemModel::modelReset, this, [this] { fitColumns(true); });
-    connect(missing, &TMissingPupils::offersChanged, this, &TJournalWindow::showOffer);
+    connect(&models->missing(), &TMissingPupils::offersChanged, this, &TJournalWindow::showOffer);
 }
 
 void TJournalWindow::restoreLayout()
@@ -300,7 +275,7 @@ void TJournalWindow::restoreLayout()
     down->setStretchFactor(1, 1);
     down->setChildrenCollapsible(false);
     const int line = fontMetrics().height();
-    if (!restoreGeometry(Settings().value(u"geometry"_s).toByteArray())) {
+    if (!restoreGeometry(TJournalSettings().geometry())) {
         const QSize wanted(fontMetrics().averageCharWidth() * 200, line * 46);
         resize(wanted.boundedTo(screen()->availableSize() * 9 / 10));
     }
@@ -312,7 +287,7 @@ void TJournalWindow::restoreLayout()
 
 QString TJournalWindow::lastFolder()
 {
-    return Settings().value(u"folder"_s).toString();
+    return TJournalSettings().folder();
 }
 
 void TJournalWindow::createActions()
@@ -336,7 +311,7 @@ void TJournalWindow::createActions()
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
     file->addAction(u"Відо&мість результатів…"_s, this,
-                    [this] { printHandIn(this, *shown, folder(), days->range()); });
+                    [this] { printHandIn(this, models->shown(), models->summary(), folder(), models->days().range()); });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -372,15 +347,15 @@ void TJournalWindow::createViewMenu()
         action->setActionGroup(group);
         connect(action, &QAction::triggered, this, [this, counting] { setCounting(counting); });
     }
-    setCounting(TReportTable::countingNamed(Settings().value(u"counting"_s).toString()));
+    setCounting(TJournalSettings().counting());
     createSortMenu(menu);
 }
 
 void TJournalWindow::setCounting(TReportTable::Counting counting)
 {
-    Settings().setValue(u"counting"_s, TReportTable::settingName(counting));
+    TJournalSettings().setCounting(counting);
     journal->reports().setCounting(counting);
-    chartTitle->setText(u"Учнів за оцінкою (%1 звіт кожного):"_s.arg(TReportTable::countingWord(counting)));
+    chartTitle->setText(gradeChartTitle(TReportTable::countingWord(counting)));
     for (QAction* action : findChild<QActionGroup*>(u"counting"_s)->actions())
         action->setChecked(action->data().toInt() == int(counting));
 }
@@ -409,13 +384,13 @@ QString TJournalWindow::folder() const
 void TJournalWindow::openFolder(const QString& path)
 {
     const QString absolute = QDir(path).absolutePath();
-    Settings().setValue(u"folder"_s, absolute);
+    TJournalSettings settings;
+    settings.setFolder(absolute);
     journal->open(absolute, subfolders->isChecked());
     folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
     view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
-    Settings settings;
-    setClassList(TClassList::load(settings, journal->folder()));
+    setClassList(settings.classList(journal->folder()));
     setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
     showState();
 }
@@ -431,7 +406,7 @@ void TJournalWindow::showUnreadCount()
 
 void TJournalWindow::showSummary()
 {
-    const TClassSummary s = TClassSummary::of(*shown);
+    const TClassSummary s = models->summary();
     summary->setText(s.text());
     gradeChart->setCounts(s.pupilsPerGrade, s.chartDescription());
 }
@@ -442,8 +417,9 @@ void TJournalWindow::showState()
     progress->setVisible(journal->isReading());
     // A sorting view places each new row by itself, at a cost that grows with the rows shown: while a
     // folder is read whole, its rows come in at the end and are sorted once it is read.
-    if (shown->dynamicSortFilter() == journal->isReading())
-        shown->setDynamicSortFilter(!journal->isReading());
+    TReportOrder& shown = models->shown();
+    if (shown.dynamicSortFilter() == journal->isReading())
+        shown.setDynamicSortFilter(!journal->isReading());
 }
 
 void TJournalWindow::showProgress(int done, int total)
@@ -453,19 +429,24 @@ void TJournalWindow::showProgress(int done, int total)
     progress->setVisible(journal->isReading());
 }
 
+const QSortFilterProxyModel& TJournalWindow::shownRows() const
+{
+    return models->shown();
+}
+
 QByteArray TJournalWindow::csv(QChar separator) const
 {
-    return csvOf(*shown, separator);
+    return models->csv(separator);
 }
 
 QByteArray TJournalWindow::pupilsCsv(QChar separator) const
 {
-    return pupilsCsvOf(*shown, separator);
+    return models->pupilsCsv(separator);
 }
 
 TPrintout TJournalWindow::printout() const
 {
-    return ::printout(QDir::toNativeSeparators(folder()), *shown, TClassSummary::of(*shown));
+    return ::printout(QDir::toNativeSeparators(folder()), models->shown(), models->summary());
 }
 
 void TJournalWindow::chooseFolder()
@@ -480,13 +461,25 @@ void TJournalWindow::chooseFolder()
 
 void TJournalWindow::exportCsv()
 {
-    saveCsv(this, u"Експорт у CSV"_s, folder(), [this](QChar separator) { return csv(separator); });
+    saveCsv(u"Експорт у CSV"_s, &TShownReports::csv);
 }
 
 void TJournalWindow::exportPupilsCsv()
 {
-    saveCsv(this, u"Експорт у CSV: рядок на учня"_s, folder(),
-            [this](QChar separator) { return pupilsCsv(separator); });
+    saveCsv(u"Експорт у CSV: рядок на учня"_s, &TShownReports::pupilsCsv);
+}
+
+// Saved where the teacher says, whole, or the earlier file stays as it was.
+void TJournalWindow::saveCsv(const QString& caption, QByteArray (TShownReports::*bytes)(QChar) const)
+{
+    const QString offered = QDir(offeredFolder()).filePath(QFileInfo(folder()).fileName() + u".csv"_s);
+    const TCsvChoice chosen = askCsvName(this, caption, offered);
+    if (chosen.name.isEmpty())
+        return;
+    const QString failure = saveWhole(chosen.name, (models->*bytes)(chosen.separator));
+    if (!failure.isEmpty())
+        QMessageBox::warning(this, title(),
+                             u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(chosen.name), failure));
 }
 
 void TJournalWindow::print()
@@ -508,25 +501,15 @@ void TJournalWindow::saveAsPdf()
 
 void TJournalWindow::closeEvent(QCloseEvent* event)
 {
-    Settings().setValue(u"geometry"_s, saveGeometry());
+    TJournalSettings().setGeometry(saveGeometry());
     QMainWindow::closeEvent(event);
-}
-
-// The reports of the days chosen, and beside them the pupils of the class list with none of those days.
-QAbstractItemModel* TJournalWindow::classRows()
-{
-    days->setSourceModel(&journal->reports());
-    missing->setReports(days);
-    auto* both = new QConcatenateTablesProxyModel(this);
-    both->addSourceModel(days);
-    both->addSourceModel(missing);
-    return both;
 }
 
 void TJournalWindow::createDayFilter(QHBoxLayout* row, QWidget* parent)
 {
     auto* label = new QLabel(u"&Дати:"_s, parent);
     dayChoice = new QComboBox(parent);
+    dayChoice->setObjectName(u"days"_s);
     dayChoice->setAccessibleName(u"Дати звітів"_s);
     using Period = TDateRange::Period;
     dayChoice->addItem(u"усі дати"_s, int(Period::All));
@@ -564,7 +547,7 @@ void TJournalWindow::showDays()
     fromDay->setVisible(range);
     toDay->setVisible(range);
     daysOf = QDate::currentDate();
-    days->setRange(TDateRange::of(period, daysOf, QLocale(), fromDay->date(), toDay->date()));
+    models->days().setRange(TDateRange::of(period, daysOf, QLocale(), fromDay->date(), toDay->date()));
 }
 
 // A report under a name close to a missing pupil's, offered for that pupil with one click.
@@ -576,14 +559,16 @@ QWidget* TJournalWindow::createOfferBar(QWidget* parent)
     offerText = new QLabel(offerBar);
     offerText->setWordWrap(true);
     takeOffer = new QPushButton(offerBar);
+    takeOffer->setObjectName(u"takeOffer"_s);
     row->addWidget(offerText, 1);
     row->addWidget(takeOffer);
     offerBar->hide();
     connect(takeOffer, &QPushButton::clicked, this, [this] {
-        if (missing->offers().isEmpty())
+        const TMissingPupils& missing = models->missing();
+        if (missing.offers().isEmpty())
             return;
-        const TMissingPupils::Offer offer = missing->offers().constFirst();
-        TClassList list = missing->classList();
+        const TMissingPupils::Offer offer = missing.offers().constFirst();
+        TClassList list = missing.classList();
         list.accept(offer.reportName, offer.pupil);
         setClassList(list);
     });
@@ -592,7 +577,7 @@ QWidget* TJournalWindow::createOfferBar(QWidget* parent)
 
 void TJournalWindow::showOffer()
 {
-    const QList<TMissingPupils::Offer>& offers = missing->offers();
+    const QList<TMissingPupils::Offer>& offers = models->missing().offers();
     offerBar->setVisible(!offers.isEmpty());
     if (offers.isEmpty())
         return;
@@ -615,22 +600,11 @@ void TJournalWindow::createClassMenu()
 
 void TJournalWindow::setClassList(const TClassList& list)
 {
-    if (!folder().isEmpty()) {
-        Settings settings;
-        list.save(settings, folder());
-    }
+    if (!folder().isEmpty())
+        TJournalSettings().setClassList(folder(), list);
     journal->reports().setAliases(list.aliases());
-    missing->setClassList(list);
+    models->missing().setClassList(list);
     showSummary();
-}
-
-// The names taken for a pupil stay taken when a new list still has the pupil.
-static TClassList withTakenNames(TClassList list, const TClassList& before)
-{
-    for (auto it = before.aliases().cbegin(); it != before.aliases().cend(); ++it)
-        if (list.find(it.value()).match == TClassList::Match::Matched)
-            list.accept(it.key(), it.value());
-    return list;
 }
 
 void TJournalWindow::pasteClassList()
@@ -642,7 +616,7 @@ void TJournalWindow::pasteClassList()
     if (list.isEmpty())
         return void(QMessageBox::warning(
             this, title(), u"У буфері обміну немає імен. Скопіюйте список класу: рядок на учня."_s));
-    setClassList(withTakenNames(list, missing->classList()));
+    setClassList(list.keepingTakenNames(models->missing().classList()));
 }
 
 void TJournalWindow::importClassList()
@@ -656,7 +630,7 @@ void TJournalWindow::importClassList()
     if (list.isEmpty())
         return void(QMessageBox::warning(
             this, title(), u"Список класу з %1 не взято.\n%2"_s.arg(QDir::toNativeSeparators(name), error)));
-    setClassList(withTakenNames(list, missing->classList()));
+    setClassList(list.keepingTakenNames(models->missing().classList()));
 }
 
 // Sorting from the keyboard: a column and the order, as a header click sorts.
@@ -668,12 +642,12 @@ void TJournalWindow::createSortMenu(QMenu* view)
     QHeaderView* header = this->view->horizontalHeader();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
-        QAction* action = menu->addAction(shown->headerData(column, Qt::Horizontal).toString());
+        QAction* action = menu->addAction(models->shown().headerData(column, Qt::Horizontal).toString());
         action->setCheckable(true);
         action->setData(column);
         action->setActionGroup(columns);
         connect(action, &QAction::triggered, this,
-                [this, column] { this->view->sortByColumn(column, shown->sortOrder()); });
+                [this, column] { this->view->sortByColumn(column, models->shown().sortOrder()); });
     }
     menu->addSeparator();
     for (const auto& [order, text] : {std::pair{Qt::AscendingOrder, u"За &зростанням"_s},
@@ -683,7 +657,7 @@ void TJournalWindow::createSortMenu(QMenu* view)
         action->setData(int(order));
         action->setActionGroup(orders);
         connect(action, &QAction::triggered, this,
-                [this, order] { this->view->sortByColumn(shown->sortColumn(), order); });
+                [this, order] { this->view->sortByColumn(models->shown().sortColumn(), order); });
     }
     const auto mark = [this, columns, orders] {
         const QHeaderView* header = this->view->horizontalHeader();
@@ -728,18 +702,6 @@ bool TJournalWindow::eventFilter(QObject* watched, QEvent* event)
                 event->ignore();
                 return true;
             }
-    }
-    // A cell cut short shows its whole text, then what the table tells of it.
-    if (watched == view->viewport() && event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        const QModelIndex cell = view->indexAt(help->pos());
-        const QString text = cell.data().toString();
-        if (cell.isValid() &&
-            view->fontMetrics().horizontalAdvance(text) + 8 > view->columnWidth(cell.column())) {
-            const QString tip = cell.data(Qt::ToolTipRole).toString();
-            QToolTip::showText(help->globalPos(), tip.isEmpty() ? text : text + u'\n' + tip, view);
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "classlist.h"
 #include "printout.h"
-#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QMainWindow>
 #include <QTimer>
-
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -25,15 +21,16 @@ class QProgressBar;
 class QSortFilterProxyModel;
 class QTableView;
 class QTreeView;
-class TDateFilter;
+class TClassList;
 class TGradeChart;
-class TMissingPupils;
 class TJournalFolder;
+class TShownReports;
 
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
-// folder and its models are TJournalFolder's; the window lays them out, sorts and filters the reports
-// through a proxy, and shows the summary and the chart of the rows shown, the files that are not
-// reports with the reason, how far a read has got and how the folder is kept current.
+// folder and its models are TJournalFolder's, the chain of models the table shows TShownReports'; the
+// window lays them out, connects them and shows the summary and the chart of the rows shown, the files
+// that are not reports with the reason, how far a read has got and how the folder is kept current.
+// Its parts carry object names ("filter", "reports", "summary", "chart", …) for the tests.
 class TJournalWindow : public QMainWindow
 {
     Q_OBJECT
@@ -57,23 +54,12 @@ public:
     TReportTable::Counting counting() const;
 
     // The rows as shown (sorted and filtered), and what the exports make of them.
-    const QSortFilterProxyModel& shownRows() const { return *shown; }
+    const QSortFilterProxyModel& shownRows() const;
     QByteArray csv(QChar separator = u',') const;
     QByteArray pupilsCsv(QChar separator = u',') const; // one row per pupil
     TPrintout printout() const;
 
     TJournalFolder& journalFolder() const { return *journal; }
-    QTableView* table() const { return view; }
-    QLineEdit* filterField() const { return filter; }
-    TGradeChart* chart() const { return gradeChart; }
-    QLabel* summaryLabel() const { return summary; }
-    QTreeView* unreadList() const { return unread; }
-    QProgressBar* progressBar() const { return progress; }
-    QLabel* stateLabel() const { return state; }
-    QCheckBox* subfoldersBox() const { return subfolders; }
-    QComboBox* daysBox() const { return dayChoice; }
-    TMissingPupils& missingPupils() const { return *missing; }
-    QPushButton* offerButton() const { return takeOffer; }
 
     // The class list of the folder shown, kept in the journal's settings for the folder.
     void setClassList(const TClassList& list);
@@ -103,7 +89,6 @@ private:
     void createClassMenu();
     void createDayFilter(QHBoxLayout* row, QWidget* parent);
     QWidget* createOfferBar(QWidget* parent);
-    QAbstractItemModel* classRows();
     void showDays();
     void showOffer();
     void fitColumns(bool shrink);
@@ -113,11 +98,10 @@ private:
     void showSummary();
     void showState();
     void showProgress(int done, int total);
+    void saveCsv(const QString& caption, QByteArray (TShownReports::*bytes)(QChar) const);
 
     TJournalFolder* journal;
-    TDateFilter* days;
-    TMissingPupils* missing;
-    TReportOrder* shown;
+    TShownReports* models;
     QSortFilterProxyModel* unreadShown;
     QLabel* folderLabel;
     QPushButton* openButton;

@@ -113,10 +113,3 @@ TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* pa
             u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(path), writeFailure(error)));
     return result;
 }
-
-QString askPdfName(QWidget* parent, const QString& offered)
-{
-    QFileDialog dialog(parent, u"Зберегти в PDF"_s, QFileInfo(offered).path(), u"Документ PDF (*.pdf)"_s);
-    dialog.selectFile(QFileInfo(offered).fileName());
-    return chosenSaveName(dialog, u"pdf"_s);
-}

@@ -26,7 +26,3 @@ void setUpPdf(QPdfWriter& writer, const TPrintout& printout);
 // The printout as a PDF file, written whole or not at all: an earlier file of that name stays as it was
 // when writing fails or is cancelled. A failure is told in a box, with the system's reason.
 TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* parent);
-
-// Asks where to save a PDF, offering `offered`. The name gets ".pdf" when the teacher leaves it out, and
-// replacing an existing file is asked first. Empty when the teacher cancels.
-QString askPdfName(QWidget* parent, const QString& offered);

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "savedialog.h"
 
+#include "csvexport.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -88,4 +91,24 @@ QString saveWhole(const QString& path, const QByteArray& bytes)
         return writeFailure(errno); // the unfinished temporary file is removed
     const int error = commitWhole(file);
     return error == 0 ? QString() : writeFailure(error);
+}
+
+QString askPdfName(QWidget* parent, const QString& offered)
+{
+    QFileDialog dialog(parent, u"Зберегти в PDF"_s, QFileInfo(offered).path(), u"Документ PDF (*.pdf)"_s);
+    dialog.selectFile(QFileInfo(offered).fileName());
+    return chosenSaveName(dialog, u"pdf"_s);
+}
+
+TCsvChoice askCsvName(QWidget* parent, const QString& caption, const QString& offered)
+{
+    const QString semicolon = u"CSV, крапка з комою (*.csv)"_s;
+    const QString comma = u"CSV, кома (*.csv)"_s;
+    QFileDialog dialog(parent, caption);
+    dialog.setNameFilters({semicolon, comma});
+    dialog.selectNameFilter(csvSeparatorFor(QLocale()) == u';' ? semicolon : comma);
+    dialog.setDirectory(QFileInfo(offered).path());
+    dialog.selectFile(offered);
+    const QString name = chosenSaveName(dialog, u"csv"_s);
+    return {name, dialog.selectedNameFilter() == semicolon ? u';' : u','};
 }

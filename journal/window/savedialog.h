@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QChar>
 #include <QString>
 
 class QFileDialog;
+class QWidget;
 
 // The name chosen in a save dialog that adds `suffix` to a name without one and asks before replacing
 // a file: Qt's dialog does both for "клас", but a name with a dot of its own ("7.Б") gets no suffix
@@ -26,3 +28,15 @@ int commitWhole(QSaveFile& file);
 
 // Writes `bytes` as the file `path`, whole or not at all. Empty when written, else why not (writeFailure).
 QString saveWhole(const QString& path, const QByteArray& bytes);
+
+// Asks where to save a PDF, offering `offered`. The name gets ".pdf" when the teacher leaves it out, and
+// replacing an existing file is asked first. Empty when the teacher cancels.
+QString askPdfName(QWidget* parent, const QString& offered);
+
+// Asks where to save a CSV, offering `offered` and both separators (the file may be opened where the
+// regional settings differ), the locale's first. The name as askPdfName() gives it, and the separator chosen.
+struct TCsvChoice {
+    QString name;
+    QChar separator;
+};
+TCsvChoice askCsvName(QWidget* parent, const QString& caption, const QString& offered);
