@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 
 #include <csignal>
@@ -561,6 +562,59 @@ private slots:
         QCOMPARE(journal.shownRows().rowCount(), 2);
         filterField(journal)->setText(written.left(3));
         QVERIFY(journal.shownRows().rowCount() >= 1);
+    }
+
+    // A name cut short in its cell shows whole in its tooltip, above what the table tells of it; a name
+    // that fits shows only that. Cut short as the cell is drawn: the counted report's row is bold, and a
+    // marked name stands beside the warning sign, so either is cut in a column the plain name fits.
+    void nameCutShortShowsWholeInItsTooltip_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<int>("room");    // the column's width over what the plain name needs
+        QTest::addColumn<bool>("cutShort");
+        QTest::newRow("plain, fits") << false << false << 2 << false;
+        QTest::newRow("plain, cut short") << false << false << -8 << true;
+        QTest::newRow("bold, cut short where plain fits") << true << false << 2 << true;
+        QTest::newRow("marked, cut short where plain fits") << false << true << 2 << true;
+        QTest::newRow("marked, fits beside the sign") << false << true << 60 << false;
+    }
+    void nameCutShortShowsWholeInItsTooltip()
+    {
+        QFETCH(bool, bold);
+        QFETCH(bool, marked);
+        QFETCH(int, room);
+        QFETCH(bool, cutShort);
+        const QString name = u"Квітка-Основ’яненко Григорій Федорович"_s;
+        const QString told = u"Цей звіт учня зараховано (усього звітів: 2)"_s;
+        QStandardItemModel rows(1, 2);
+        const QModelIndex pupil = rows.index(0, 0);
+        rows.setData(pupil, name);
+        rows.setData(pupil, told, Qt::ToolTipRole);
+        if (bold) {
+            QFont font;
+            font.setBold(true);
+            rows.setData(pupil, font, Qt::FontRole);
+        }
+        if (marked)
+            rows.setData(pupil, QVariant::fromValue(TReportTable::NameMark::Warning), TReportTable::MarkRole);
+        TJournalWindow journal; // its table's delegate, on a table of known rows
+        QTableView view;
+        view.setItemDelegate(table(journal)->itemDelegate());
+        view.setModel(&rows);
+        view.resize(900, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+        view.setColumnWidth(0, view.fontMetrics().horizontalAdvance(name) + 2 * margin + room);
+
+        QToolTip::hideText();
+        const QPoint at = view.visualRect(pupil).center();
+        QHelpEvent help(QEvent::ToolTip, at, view.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(view.viewport(), &help);
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), Ceiling);
+        QCOMPARE(QToolTip::text(), cutShort ? name + u'\n' + told : told);
+        QToolTip::hideText();
     }
 
     // A search typed without an apostrophe finds the names written with any of them.
