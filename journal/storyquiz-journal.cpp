@@ -41,7 +41,7 @@ struct TOptions {
     QCommandLineOption poll{
         u"poll"_s, u"Шукати нові звіти %1, а змінені — %2, а не чекати на повідомлення про зміни (для "
                    u"спільних папок, які про зміни не повідомляють)."_s.arg(
-                       everyText(TFolderWatch::ListMs), everyText(TFolderWatch::SweepMs))};
+                       everyText(TFolderWatch::Intervals().listMs), everyText(TFolderWatch::Intervals().sweepMs))};
 };
 
 struct TCommandLine {

@@ -28,8 +28,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every wait is for a condition; this is only the ceiling, for a busy machine. A report changed in place
-// on a share waits for the look at every file, which comes every 20 seconds.
+// Every wait is for a condition; this is only the ceiling, for a busy machine.
 constexpr int Ceiling = 60'000;
 
 void writeReport(const QString& path, const QString& surname, const QString& givenName, int correct)
@@ -164,7 +163,13 @@ private slots:
         writeReport(dir.filePath(u"Шевченко Тарас.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7);
         writeReport(dir.filePath(u"Косач Леся.rtf"_s), u"Косач"_s, u"Леся"_s, 12);
 
+        // A report changed in place on a share waits for the look at every file: sooner here than the
+        // journal's 20 seconds, with the listings still coming several times before it.
+        if (mode == Mode::Swept)
+            qputenv("STORYQUIZ_JOURNAL_WATCH_MS", "list=200,sweep=2000");
+        const auto usual = qScopeGuard([] { qunsetenv("STORYQUIZ_JOURNAL_WATCH_MS"); });
         TJournalFolder folder;
+        QCOMPARE(folder.watch().intervals().sweepMs, mode == Mode::Swept ? 2000 : 20'000);
         folder.setAlwaysReread(mode != Mode::Watched);
         QList<TReportFolder::Kind> looks;
         connect(&folder, &TJournalFolder::looked, this, [&](TReportFolder::Kind kind) { looks << kind; });

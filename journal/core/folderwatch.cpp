@@ -14,10 +14,31 @@ QSet<QString> toSet(const QStringList& list)
 
 } // namespace
 
+TFolderWatch::Intervals TFolderWatch::Intervals::fromEnvironment()
+{
+    Intervals every;
+    const QString set = qEnvironmentVariable("STORYQUIZ_JOURNAL_WATCH_MS");
+    for (const QStringView part : QStringView(set).split(u',', Qt::SkipEmptyParts)) {
+        const qsizetype equals = part.indexOf(u'=');
+        bool number = false;
+        const int ms = equals < 0 ? 0 : part.sliced(equals + 1).trimmed().toInt(&number);
+        if (!number || ms <= 0)
+            continue;
+        const QStringView name = part.first(equals).trimmed();
+        if (name == u"settle")
+            every.settleMs = ms;
+        else if (name == u"list")
+            every.listMs = ms;
+        else if (name == u"sweep")
+            every.sweepMs = ms;
+    }
+    return every;
+}
+
 TFolderWatch::TFolderWatch(QObject* parent) : QObject(parent)
 {
     settle.setSingleShot(true);
-    settle.setInterval(SettleMs);
+    settle.setInterval(every.settleMs);
     connect(&settle, &QTimer::timeout, this, [this] {
         burst.invalidate();
         emit look(TReportFolder::Kind::List, std::exchange(writtenTo, {}));
@@ -81,7 +102,7 @@ void TFolderWatch::lookDone()
 {
     if (stopped)
         return;
-    poll.start(ListMs);
+    poll.start(every.listMs);
 }
 
 // Listed: the names every time, every file now and then. Watched: whether the folder is still there
@@ -91,7 +112,7 @@ void TFolderWatch::pollDue()
 {
     using Kind = TReportFolder::Kind;
     const bool sweepDue = (listing || !eachFile) && why != Reason::FolderMissing &&
-                          (!sinceSweep.isValid() || sinceSweep.elapsed() >= SweepMs);
+                          (!sinceSweep.isValid() || sinceSweep.elapsed() >= every.sweepMs);
     if (sweepDue) {
         sinceSweep.start();
         return emit look(Kind::Sweep, {});
@@ -105,7 +126,7 @@ void TFolderWatch::noticed(const QString& file)
         writtenTo.insert(file);
     if (!burst.isValid())
         burst.start();
-    if (burst.elapsed() < MostSettleMs)
+    if (burst.elapsed() < 2 * every.settleMs)
         settle.start();
 }
 

@@ -14,9 +14,9 @@
 // folders and their files are watched (a file written in place, not only one added, renamed or removed),
 // and a burst of changes (a file saved in steps: written under another name, then renamed) is told once,
 // after it. Where it reports none (a network share: a change made on another machine is never told), the
-// folder is listed every ListMs and every file looked at every SweepMs; so too when watching is refused
-// or when asked to. A watched folder is also asked every ListMs whether it is still there. A look is asked
-// for only once the one before is done: looks never overlap.
+// folder is listed every listMs and every file looked at every sweepMs (Intervals); so too when watching
+// is refused or when asked to. A watched folder is also asked every listMs whether it is still there. A
+// look is asked for only once the one before is done: looks never overlap.
 class TFolderWatch : public QObject
 {
     Q_OBJECT
@@ -25,19 +25,27 @@ public:
     enum class Mode { Watching, Listing };
     enum class Reason { None, NetworkShare, Asked, TooManyFiles, FolderMissing };
 
-    // A change is told once no other follows within SettleMs, or MostSettleMs after the first.
-    static constexpr int SettleMs = 250;
-    static constexpr int MostSettleMs = 500;
-    // Listing the names costs one call per folder: new, renamed and removed reports show this soon.
-    static constexpr int ListMs = 1000;
-    // Looking at every file costs a call per file: a report changed in place, where no event tells of
-    // it, shows this soon.
-    static constexpr int SweepMs = 20'000;
+    // How often the folder is looked at. The journal runs with the defaults; a test that would wait for
+    // a sweep sets shorter ones in the environment, as STORYQUIZ_JOURNAL_WATCH_MS="settle=20,list=100,
+    // sweep=1000" (any of the three, in milliseconds), read by fromEnvironment() and nowhere else.
+    struct Intervals {
+        // A change is told once no other follows within settleMs, or twice that after the first.
+        int settleMs = 250;
+        // Listing the names costs one call per folder: new, renamed and removed reports show this soon.
+        int listMs = 1000;
+        // Looking at every file costs a call per file: a report changed in place, where no event tells
+        // of it, shows this soon.
+        int sweepMs = 20'000;
+
+        static Intervals fromEnvironment();
+    };
     // Files are watched one by one up to this many (adding a watch costs more the more there are); in a
     // larger folder a file written in place, with no file added or renamed, is found by the sweep.
     static constexpr int MostWatchedFiles = 1000;
 
     explicit TFolderWatch(QObject* parent = nullptr);
+
+    const Intervals& intervals() const { return every; }
 
     void setAlwaysReread(bool always);
     bool alwaysRereads() const { return alwaysReread; }
@@ -65,6 +73,7 @@ private:
     void list(Reason reason);
     void unwatchAll();
 
+    const Intervals every = Intervals::fromEnvironment();
     QFileSystemWatcher watcher;
     QTimer settle;
     QElapsedTimer burst;

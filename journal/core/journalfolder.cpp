@@ -289,11 +289,11 @@ QString TJournalFolder::stateText() const
                                   ? locale.toString(outOfReach.time(), u"HH:mm:ss"_s)
                                   : locale.toString(outOfReach, u"d MMMM HH:mm:ss"_s);
         return u"Папка недоступна з %1 (%2): показано звіти, прочитані раніше; папка перевіряється %3"_s.arg(
-            since, folderProblem, everyText(TFolderWatch::ListMs));
+            since, folderProblem, everyText(watcher.intervals().listMs));
     }
     if (reading)
         return u"Папка читається…"_s;
-    const QString sweep = everyText(TFolderWatch::SweepMs);
+    const QString sweep = everyText(watcher.intervals().sweepMs);
     switch (watcher.reason()) {
     case TFolderWatch::Reason::None:
         if (watcher.watchesEachFile())
@@ -303,15 +303,15 @@ QString TJournalFolder::stateText() const
             .arg(sweep);
     case TFolderWatch::Reason::NetworkShare:
         return u"Мережева папка не повідомляє про зміни: нові звіти шукаються %1, змінені на місці — %2"_s
-            .arg(everyText(TFolderWatch::ListMs), sweep);
+            .arg(everyText(watcher.intervals().listMs), sweep);
     case TFolderWatch::Reason::Asked:
         return u"Папка перечитується: нові звіти шукаються %1, змінені на місці — %2"_s.arg(
-            everyText(TFolderWatch::ListMs), sweep);
+            everyText(watcher.intervals().listMs), sweep);
     case TFolderWatch::Reason::TooManyFiles:
         return u"Система не дає стежити за всіма файлами: нові звіти шукаються %1, змінені на місці — %2"_s
-            .arg(everyText(TFolderWatch::ListMs), sweep);
+            .arg(everyText(watcher.intervals().listMs), sweep);
     case TFolderWatch::Reason::FolderMissing:
-        return u"Папка перевіряється %1"_s.arg(everyText(TFolderWatch::ListMs));
+        return u"Папка перевіряється %1"_s.arg(everyText(watcher.intervals().listMs));
     }
     return {};
 }
