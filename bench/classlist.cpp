@@ -12,6 +12,7 @@
 
 #include "classlist.h"
 #include "missingpupils.h"
+#include "pupilname.h"
 #include "reporttable.h"
 
 #include <QCoreApplication>
@@ -48,8 +49,8 @@ QStringList distinctNames(int count)
     QSet<QString> seen;
     while (names.size() < count) {
         const QString name = word(3 + random.bounded(2)) + u' ' + word(2 + random.bounded(2));
-        if (!seen.contains(TClassList::key(name))) {
-            seen.insert(TClassList::key(name));
+        if (!seen.contains(TPupilName::fold(name))) {
+            seen.insert(TPupilName::fold(name));
             names << name;
         }
     }

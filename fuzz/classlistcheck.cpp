@@ -48,14 +48,14 @@ QString swappedNames(const QString& key)
 
 TClassList::Found plainFind(const TClassList& list, const QString& name)
 {
-    const QString key = TClassList::key(name);
+    const QString key = TPupilName::fold(name);
     for (const QString& pupil : list.pupils())
-        if (TClassList::key(pupil) == key)
+        if (TPupilName::fold(pupil) == key)
             return {TClassList::Match::Matched, pupil};
     TClassList::Found closest;
     int fewest = 0;
     for (const QString& pupil : list.pupils()) {
-        const QString listed = TClassList::key(pupil);
+        const QString listed = TPupilName::fold(pupil);
         const int allowed = listed.size() < 5 ? 0 : listed.size() < 10 ? 1 : 2;
         const int off = std::min(plainEdits(key, listed), plainEdits(swappedNames(key), listed));
         if (off <= allowed && (closest.pupil.isEmpty() || off < fewest)) {
@@ -83,9 +83,9 @@ QString checkClassList(QByteArrayView bytes)
         if (std::any_of(name.cbegin(), name.cend(),
                         [](QChar c) { return c.category() == QChar::Other_Control; }))
             return u"a control character in %1"_s.arg(name);
-        if (keys.contains(TClassList::key(name)))
+        if (keys.contains(TPupilName::fold(name)))
             return u"%1 twice"_s.arg(name);
-        keys.insert(TClassList::key(name));
+        keys.insert(TPupilName::fold(name));
     }
     return {};
 }

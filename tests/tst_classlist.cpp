@@ -5,6 +5,7 @@
 #include "classsummary.h"
 #include "codepage.h"
 #include "missingpupils.h"
+#include "pupilname.h"
 #include "reportorder.h"
 #include "reporttable.h"
 
@@ -151,7 +152,7 @@ private slots:
         QFETCH(QString, listed);
         const Match match = TClassList::compare(written, listed);
         QVERIFY2(match != Match::None, qPrintable(written));
-        QCOMPARE(match == Match::Matched, TClassList::key(written) == TClassList::key(listed));
+        QCOMPARE(match == Match::Matched, TPupilName::fold(written) == TPupilName::fold(listed));
     }
 
     // Of a whole list: a name listed as written is that pupil, however close another listed name is; a
@@ -374,7 +375,7 @@ private slots:
         summary.handedIn = missing.handedIn();
         QCOMPARE(summary.text(), u"Звітів: 3, учнів: 3, середня оцінка: 8,7; здали 1 з 4"_s);
 
-        shown.setFilterFixedString(TReportTable::folded(u"ФРАН"_s));
+        shown.setFilterFixedString(TPupilName::fold(u"ФРАН"_s));
         QCOMPARE(pupilsOf(shown), QStringList{u"Франко Іван: не здано"_s});
         shown.setFilterFixedString({});
 

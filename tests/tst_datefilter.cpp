@@ -2,6 +2,7 @@
 // The journal's days: today, this week as the teacher's calendar starts it, or a range of whole days,
 // by each report's moment, and with the name filter on top.
 #include "datefilter.h"
+#include "pupilname.h"
 #include "reporttable.h"
 
 #include <QDateTime>
@@ -34,7 +35,7 @@ void addReport(QStandardItemModel& rows, const QString& pupil, const QDateTime& 
     for (int column = 0; column < TReportTable::ColumnCount; ++column)
         row << new QStandardItem; // the model owns them
     row[TReportTable::Pupil]->setText(pupil);
-    row[TReportTable::Pupil]->setData(TReportTable::folded(pupil), TReportTable::FilterRole);
+    row[TReportTable::Pupil]->setData(TPupilName::fold(pupil), TReportTable::FilterRole);
     row[TReportTable::Date]->setData(at.toMSecsSinceEpoch(), TReportTable::SortRole);
     rows.appendRow(row);
 }
@@ -146,7 +147,7 @@ private slots:
 
         days.setRange(TDateRange::of(Period::Today, december(15), ukrainian));
         QCOMPARE(pupilsOf(names), (QStringList{u"Шевченко Тарас"_s, u"Українка Леся"_s}));
-        names.setFilterFixedString(TReportTable::folded(u"шев"_s));
+        names.setFilterFixedString(TPupilName::fold(u"шев"_s));
         QCOMPARE(pupilsOf(names), QStringList{u"Шевченко Тарас"_s});
         days.setRange(TDateRange::of(Period::All, december(15), ukrainian));
         QCOMPARE(pupilsOf(names), (QStringList{u"Шевченко Тарас"_s, u"Шевченко Тарас"_s}));

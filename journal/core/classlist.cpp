@@ -144,14 +144,9 @@ bool holdsControls(const QString& text)
 
 } // namespace
 
-QString TClassList::key(const QString& name)
-{
-    return TPupilName::fold(name);
-}
-
 void TClassList::add(const QString& name)
 {
-    const QString k = key(name);
+    const QString k = TPupilName::fold(name);
     if (k.isEmpty() || byKey.contains(k))
         return;
     byKey.insert(k, names.size());
@@ -264,7 +259,7 @@ void TClassList::save(QSettings& settings, const QString& folder) const
 
 TClassList::Found TClassList::find(const QString& reportName) const
 {
-    return findKey(key(reportName));
+    return findKey(TPupilName::fold(reportName));
 }
 
 TClassList::Found TClassList::findKey(const QString& reportKey) const
@@ -272,7 +267,7 @@ TClassList::Found TClassList::findKey(const QString& reportKey) const
     if (const auto it = byKey.constFind(reportKey); it != byKey.cend())
         return {Match::Matched, names[*it]};
     if (const auto it = taken.constFind(reportKey); it != taken.cend())
-        if (const auto pupil = byKey.constFind(key(*it)); pupil != byKey.cend())
+        if (const auto pupil = byKey.constFind(TPupilName::fold(*it)); pupil != byKey.cend())
             return {Match::Matched, names[*pupil]};
     const QString reportSwapped = swapped(reportKey);
     Edits edits;
@@ -291,15 +286,15 @@ void TClassList::accept(const QString& reportName, const QString& pupil)
 {
     // Names are taken one click at a time, a few for a pupil: two for each listed pupil are plenty, and
     // keep the settings bounded.
-    const QString k = key(reportName);
+    const QString k = TPupilName::fold(reportName);
     if (!k.isEmpty() && !byKey.contains(k) && (taken.size() < 2 * MaxPupils || taken.contains(k)))
         taken.insert(k, pupil);
 }
 
 TClassList::Match TClassList::compare(const QString& reportName, const QString& listedName)
 {
-    const QString written = key(reportName);
-    const QString listed = key(listedName);
+    const QString written = TPupilName::fold(reportName);
+    const QString listed = TPupilName::fold(listedName);
     if (written == listed)
         return Match::Matched;
     Edits edits;

@@ -48,7 +48,7 @@ public:
 
     // The listed pupil a report's name is, or the closest one it may be.
     Found find(const QString& reportName) const;
-    // The same for a name already folded (key()).
+    // The same for a name already folded (TPupilName::fold).
     Found findKey(const QString& reportKey) const;
     // The teacher took a report's name for a listed pupil: from now on it is that pupil (up to
     // 2 × MaxPupils names taken).
@@ -61,15 +61,13 @@ public:
 
     // How a report's name stands to one listed name.
     static Match compare(const QString& reportName, const QString& listedName);
-    // Folded as the journal tells pupils apart (TPupilName::fold).
-    static QString key(const QString& name);
 
 private:
     // Adds a name unless it is blank or listed already.
     void add(const QString& name);
 
     QStringList names;
-    QStringList keys;                // key() of each name, in the same order
+    QStringList keys;                // each name folded (TPupilName::fold), in the same order
     QHash<QString, qsizetype> byKey; // key → its place in names
     QHash<QString, QString> taken;   // key of a report's name → listed name
 };

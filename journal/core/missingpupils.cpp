@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "missingpupils.h"
 
+#include "pupilname.h"
 #include "reporttable.h"
 
 #include <QFont>
@@ -194,7 +195,7 @@ QVariant TMissingPupils::data(const QModelIndex& index, int role) const
     case TReportTable::SortRole:
         switch (index.column()) {
         case TReportTable::Pupil:
-            return TReportTable::folded(pupil);
+            return TPupilName::fold(pupil);
         case TReportTable::Class:
             return QString(); // no class: first
         case TReportTable::Date:
@@ -205,13 +206,13 @@ QVariant TMissingPupils::data(const QModelIndex& index, int role) const
         }
         return -1; // below every count
     case TReportTable::FilterRole:
-        return TReportTable::folded(pupil);
+        return TPupilName::fold(pupil);
     case TReportTable::CountedRole:
         return false;
     case TReportTable::PupilsReportsRole:
         return 0;
     case TReportTable::PupilKeyRole:
-        return u'\n' + TReportTable::folded(pupil);
+        return TReportTable::pupilKey({}, TPupilName::fold(pupil));
     case MissingRole:
         return true;
     }

@@ -72,9 +72,9 @@ void TReportTable::setCounting(Counting counting)
     markCounted(true);
 }
 
-QString TReportTable::folded(const QString& text)
+QString TReportTable::pupilKey(const QString& foldedClass, const QString& foldedPupil)
 {
-    return TPupilName::fold(text);
+    return foldedClass + u'\n' + foldedPupil;
 }
 
 void TReportTable::setAliases(const QHash<QString, QString>& taken)
@@ -94,10 +94,10 @@ void TReportTable::name(Row& row) const
     const TPupilName written = TPupilName::of(row.report.pupil);
     const auto alias = aliases.constFind(written.key);
     row.takenFor = alias != aliases.cend();
-    row.foldedPupil = row.takenFor ? folded(*alias) : written.key;
+    row.foldedPupil = row.takenFor ? TPupilName::fold(*alias) : written.key;
     row.shownPupil = row.takenFor ? *alias : written.shown;
     row.pupilWarning = written.warning;
-    row.pupilKey = folded(row.className) + u'\n' + row.foldedPupil;
+    row.pupilKey = pupilKey(TPupilName::fold(row.className), row.foldedPupil);
 }
 
 TReportTable::Row TReportTable::rowFor(const TFolderFile& file) const
@@ -357,7 +357,7 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         case File:
             return row.fileName;
         case Class:
-            return folded(row.className);
+            return TPupilName::fold(row.className);
         }
         break;
     case MarkRole:

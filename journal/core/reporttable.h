@@ -20,12 +20,12 @@ public:
     enum Column { Pupil, Correct, Wrong, Grade, Date, Time, File, Class, ColumnCount };
     enum Role {
         SortRole = Qt::UserRole, // what the column sorts by
-        FilterRole,              // the pupil, folded for finding
+        FilterRole,              // the pupil, folded for finding (TPupilName::fold)
         CountedRole,       // bool: the report that counts for its pupil (every report of a pupil with one)
         PupilsReportsRole, // int: how many reports its pupil has
         DateDoubtfulRole,  // bool: dated after its file or in the future, so counted only when alone
         GradeRole,         // int
-        PupilKeyRole,      // the class and the pupil, folded, for telling pupils apart
+        PupilKeyRole,      // pupilKey(): the class and the pupil, folded, for telling pupils apart
         PathRole,
         ExportRole, // the cell as a spreadsheet takes it: a number for the counts and the grade
         MarkRole,   // NameMark, of the pupil's cell: the view shows its icon
@@ -60,8 +60,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // A pupil's name as found by the filter, folded as TPupilName folds the names.
-    static QString folded(const QString& text);
+    // What tells a pupil apart (PupilKeyRole): the class and the name, each folded (TPupilName::fold).
+    static QString pupilKey(const QString& foldedClass, const QString& foldedPupil);
 
     // Reports written under a name the teacher took for a pupil of the class list are that pupil's:
     // the name written, folded → the name listed.

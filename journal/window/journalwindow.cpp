@@ -14,6 +14,7 @@
 #include "missingpupils.h"
 #include "printing.h"
 #include "printout.h"
+#include "pupilname.h"
 #include "reportdelegate.h"
 #include "reportorder.h"
 #include "reporttable.h"
@@ -225,7 +226,7 @@ void TJournalWindow::connectFolder()
             openFolder(folder());
     });
     connect(filter, &QLineEdit::textChanged, this,
-            [this](const QString& text) { models->shown().setFilterFixedString(TReportTable::folded(text)); });
+            [this](const QString& text) { models->shown().setFilterFixedString(TPupilName::fold(text)); });
     connect(journal, &TJournalFolder::stateChanged, this, &TJournalWindow::showState);
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
 
