@@ -39,9 +39,10 @@ struct TOptions {
     QCommandLineOption help{{u"h"_s, u"help"_s}, u"Показати цю довідку й вийти."_s};
     QCommandLineOption version{{u"v"_s, u"version"_s}, u"Показати версію програми й вийти."_s};
     QCommandLineOption poll{
-        u"poll"_s, u"Шукати нові звіти %1, а змінені — %2, а не чекати на повідомлення про зміни (для "
-                   u"спільних папок, які про зміни не повідомляють)."_s.arg(
-                       everyText(TFolderWatch::Intervals().listMs), everyText(TFolderWatch::Intervals().sweepMs))};
+        u"poll"_s,
+        u"Шукати нові звіти %1, а змінені — %2, а не чекати на повідомлення про зміни (для "
+        u"спільних папок, які про зміни не повідомляють)."_s.arg(
+            everyText(TFolderWatch::Intervals().listMs), everyText(TFolderWatch::Intervals().sweepMs))};
 };
 
 struct TCommandLine {

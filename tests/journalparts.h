@@ -25,16 +25,34 @@ Part* journalPart(const TJournalWindow& journal, const char16_t* name)
     return part;
 }
 
-inline QTableView* table(const TJournalWindow& journal) { return journalPart<QTableView>(journal, u"reports"); }
-inline QLineEdit* filterField(const TJournalWindow& journal) { return journalPart<QLineEdit>(journal, u"filter"); }
-inline TGradeChart* chart(const TJournalWindow& journal) { return journalPart<TGradeChart>(journal, u"chart"); }
-inline QLabel* summaryLabel(const TJournalWindow& journal) { return journalPart<QLabel>(journal, u"summary"); }
-inline QTreeView* unreadList(const TJournalWindow& journal) { return journalPart<QTreeView>(journal, u"unread"); }
+inline QTableView* table(const TJournalWindow& journal)
+{
+    return journalPart<QTableView>(journal, u"reports");
+}
+inline QLineEdit* filterField(const TJournalWindow& journal)
+{
+    return journalPart<QLineEdit>(journal, u"filter");
+}
+inline TGradeChart* chart(const TJournalWindow& journal)
+{
+    return journalPart<TGradeChart>(journal, u"chart");
+}
+inline QLabel* summaryLabel(const TJournalWindow& journal)
+{
+    return journalPart<QLabel>(journal, u"summary");
+}
+inline QTreeView* unreadList(const TJournalWindow& journal)
+{
+    return journalPart<QTreeView>(journal, u"unread");
+}
 inline QCheckBox* subfoldersBox(const TJournalWindow& journal)
 {
     return journalPart<QCheckBox>(journal, u"subfolders");
 }
-inline QComboBox* daysBox(const TJournalWindow& journal) { return journalPart<QComboBox>(journal, u"days"); }
+inline QComboBox* daysBox(const TJournalWindow& journal)
+{
+    return journalPart<QComboBox>(journal, u"days");
+}
 inline QPushButton* offerButton(const TJournalWindow& journal)
 {
     return journalPart<QPushButton>(journal, u"takeOffer");

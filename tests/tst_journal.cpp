@@ -6,9 +6,9 @@
 #include "csvexport.h"
 #include "csvreading.h"
 #include "enginesupport.h"
-#include "journalparts.h"
 #include "gradechart.h"
 #include "journalfolder.h"
+#include "journalparts.h"
 #include "journalwindow.h"
 #include "missingpupils.h"
 #include "printing.h"
@@ -571,7 +571,7 @@ private slots:
     {
         QTest::addColumn<bool>("bold");
         QTest::addColumn<bool>("marked");
-        QTest::addColumn<int>("room");    // the column's width over what the plain name needs
+        QTest::addColumn<int>("room"); // the column's width over what the plain name needs
         QTest::addColumn<bool>("cutShort");
         QTest::newRow("plain, fits") << false << false << 2 << false;
         QTest::newRow("plain, cut short") << false << false << -8 << true;

@@ -5,8 +5,8 @@
 #include "classlist.h"
 #include "datefilter.h"
 #include "enginesupport.h"
-#include "journalparts.h"
 #include "journalfolder.h"
+#include "journalparts.h"
 #include "journalwindow.h"
 #include "missingpupils.h"
 #include "printout.h"
@@ -470,7 +470,9 @@ private slots:
             QVERIFY2(journal.pupilsCsv().contains(u"\r\nФранко Іван,,,не здано,,,,0\r\n"_s.toUtf8()),
                      journal.pupilsCsv().constData());
             QCOMPARE(journal.printout().lines.constLast(), summaryLabel(journal)->text());
-            QCOMPARE(handIn(journal.shownRows(), journal.findChild<TShownReports*>()->summary(), u"7-А"_s, u"Тест"_s).lines.constLast(),
+            QCOMPARE(handIn(journal.shownRows(), journal.findChild<TShownReports*>()->summary(), u"7-А"_s,
+                            u"Тест"_s)
+                         .lines.constLast(),
                      summaryLabel(journal)->text());
         }
         // Kept for the folder, in the journal's settings; nothing written into the folder.

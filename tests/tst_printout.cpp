@@ -680,7 +680,8 @@ private slots:
         add(u"Франко Іван"_s, 4, true, 13, u"7-Б"_s);
         QCOMPARE(classOf(rows, u"/home/вчителька/сьомі"_s), u"7-Б"_s); // all of one subfolder
 
-        const TPrintout out = handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Конрад, або Дитина з бляшанки"_s);
+        const TPrintout out =
+            handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Конрад, або Дитина з бляшанки"_s);
         QCOMPARE(out.lines, (QStringList{u"Клас: 7-Б"_s, u"Тест: Конрад, або Дитина з бляшанки"_s,
                                          u"Дата: 13.12.2026 – 15.12.2026"_s,
                                          u"Звітів: 4, учнів: 3, середня оцінка: 8,3"_s}));
@@ -718,12 +719,18 @@ private slots:
         const QLocale ukraine(QLocale::Ukrainian, QLocale::Ukraine);
         using Period = TDateRange::Period;
         const QDate today(2026, 12, 15);
-        QCOMPARE(handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
+        QCOMPARE(handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Т"_s,
+                        TDateRange::of(Period::Today, today, ukraine))
+                     .lines[2],
                  u"Дата: 15.12.2026"_s);
-        QCOMPARE(handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Т"_s, TDateRange::of(Period::ThisWeek, today, ukraine)).lines[2],
+        QCOMPARE(handIn(rows, TClassSummary::of(rows), u"7-Б"_s, u"Т"_s,
+                        TDateRange::of(Period::ThisWeek, today, ukraine))
+                     .lines[2],
                  u"Дата: 14.12.2026 – 20.12.2026"_s);
         QStandardItemModel nobody(0, TReportTable::ColumnCount);
-        QCOMPARE(handIn(nobody, TClassSummary::of(nobody), u"7-Б"_s, u"Т"_s, TDateRange::of(Period::Today, today, ukraine)).lines[2],
+        QCOMPARE(handIn(nobody, TClassSummary::of(nobody), u"7-Б"_s, u"Т"_s,
+                        TDateRange::of(Period::Today, today, ukraine))
+                     .lines[2],
                  u"Дата: 15.12.2026"_s);
         QCOMPARE(handIn(nobody, TClassSummary::of(nobody), u"7-Б"_s, u"Т"_s).lines[2], u"Дата: —"_s);
 

@@ -87,8 +87,8 @@ QString gradeChartTitle(const QString& report)
     return u"Учнів за оцінкою (%1 звіт кожного):"_s.arg(report);
 }
 
-QRectF gradeBarRect(const QRectF& area, const TGradeCounts& counts, const QFont& font, const QPaintDevice* device,
-                    int grade)
+QRectF gradeBarRect(const QRectF& area, const TGradeCounts& counts, const QFont& font,
+                    const QPaintDevice* device, int grade)
 {
     const Layout layout(area, counts, QFontMetricsF(numbersFont(area, font, device), device));
     return layout.bar(grade, counts[grade]);

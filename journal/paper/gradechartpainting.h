@@ -18,8 +18,8 @@ void paintGradeChart(QPainter& painter, const QRectF& area, const TGradeCounts& 
                      const QColor& textColor);
 
 // Where the bar of a grade stands in `area` as paintGradeChart() draws it with `font` on `device`.
-QRectF gradeBarRect(const QRectF& area, const TGradeCounts& counts, const QFont& font, const QPaintDevice* device,
-                    int grade);
+QRectF gradeBarRect(const QRectF& area, const TGradeCounts& counts, const QFont& font,
+                    const QPaintDevice* device, int grade);
 
 // The words above the chart, of whichever report counts: "Учнів за оцінкою (останній звіт кожного):".
 QString gradeChartTitle(const QString& report);

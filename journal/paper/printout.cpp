@@ -100,8 +100,7 @@ TPrintout handIn(const QAbstractItemModel& rows, const TClassSummary& summary, c
     const QString dates = !first.isValid() ? u"—"_s
                           : first == last  ? date(first)
                                            : date(first) + u" – "_s + date(last);
-    p.lines = {u"Клас: "_s + className, u"Тест: "_s + testTitle, u"Дата: "_s + dates,
-               summary.text()};
+    p.lines = {u"Клас: "_s + className, u"Тест: "_s + testTitle, u"Дата: "_s + dates, summary.text()};
     p.closing = {u"Учитель ____________________________          Підпис ______________"_s};
     return p;
 }

@@ -311,8 +311,9 @@ void TJournalWindow::createActions()
     print->setShortcut(QKeySequence::Print);
     QAction* pdf = file->addAction(u"Зберегти в P&DF…"_s, this, &TJournalWindow::saveAsPdf);
     pdf->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_P);
-    file->addAction(u"Відо&мість результатів…"_s, this,
-                    [this] { printHandIn(this, models->shown(), models->summary(), folder(), models->days().range()); });
+    file->addAction(u"Відо&мість результатів…"_s, this, [this] {
+        printHandIn(this, models->shown(), models->summary(), folder(), models->days().range());
+    });
     file->addSeparator();
     QAction* quit = file->addAction(u"Ви&йти"_s, this, &QWidget::close);
     quit->setShortcut(QKeySequence::Quit);
@@ -479,8 +480,9 @@ void TJournalWindow::saveCsv(const QString& caption, QByteArray (TShownReports::
         return;
     const QString failure = saveWhole(chosen.name, (models->*bytes)(chosen.separator));
     if (!failure.isEmpty())
-        QMessageBox::warning(this, title(),
-                             u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(chosen.name), failure));
+        QMessageBox::warning(
+            this, title(),
+            u"Не вдалося записати %1: %2."_s.arg(QDir::toNativeSeparators(chosen.name), failure));
 }
 
 void TJournalWindow::print()

@@ -33,8 +33,8 @@ bool TReportDelegate::cutShort(const QStyleOptionViewItem& option, const QModelI
     return QFontMetrics(cell.font).horizontalAdvance(cell.text) > text.width() - 2 * margin;
 }
 
-bool TReportDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                const QModelIndex& index)
+bool TReportDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() != QEvent::ToolTip || !index.isValid() || !cutShort(option, index))
         return QStyledItemDelegate::helpEvent(event, view, option, index);
