@@ -8,7 +8,7 @@ wait is also for the summary line and the chart's description, as a screen reade
 first chooses a menu item (the Вигляд menu's counting) through its accessible action, --press presses
 a button by its accessible name once it shows (the class list's offer). --count waits for
 a number of rows instead, --text for a label that holds the text; --in-order waits for the rows top to
-bottom as given; --watch only times round trips. The
+bottom as given, --has-row for one row among any others; --watch only times round trips. The
 wait polls the tree with a generous ceiling; on failure what was last read is printed. Each poll is a
 round trip to the journal's window thread: --longest-ms fails the wait when one took longer (the window
 did not answer meanwhile)."""
@@ -127,6 +127,7 @@ def main():
     parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
     parser.add_argument("--row", action="append", default=[], help="an expected row")
     parser.add_argument("--in-order", action="store_true", help="the rows top to bottom as given")
+    parser.add_argument("--has-row", help="a row expected among others")
     parser.add_argument("--summary", help="the summary line expected")
     parser.add_argument("--chart", help="the chart's description expected")
     parser.add_argument("--menu", help="a menu item to choose first")
@@ -185,8 +186,12 @@ def main():
                     seen = rows
                     summary = summary_of(app) if args.summary else None
                     chart = chart_of(app) if args.chart else None
+                    if args.has_row is not None and args.has_row in seen:
+                        log(f"process {args.pid} shows the row {args.has_row}")
+                        return 0
                     if (
-                        (seen if args.in_order else sorted(seen)) == expected
+                        args.has_row is None
+                        and (seen if args.in_order else sorted(seen)) == expected
                         and summary == args.summary
                         and chart == args.chart
                     ):
