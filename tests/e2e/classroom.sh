@@ -324,36 +324,62 @@ classroom_avahi_running()
         org.freedesktop.Avahi.Server.GetState 2>/dev/null) == *"int32 2"* ]]
 }
 
-# classroom_display MACHINE: the machine's own Xvfb (started inside its network namespace, where its
-# abstract socket lives), with both keyboard layouts loaded as lib.sh loads them, openbox, a session bus
-# and the accessibility bus, as a pupil's desktop has them.
+# classroom_display MACHINE [--no-wm]: the machine's own Xvfb (started inside its network namespace,
+# where its abstract socket lives), with both keyboard layouts loaded as lib.sh loads them, openbox
+# unless --no-wm, a session bus and the accessibility bus, as a pupil's desktop has them.
 classroom_display()
 {
-    local m=$1 dir=$E2E_TMP/$1 fifo=$E2E_TMP/$1/displayfd number="" i
-    mkfifo "$fifo"
-    classroom_prefix "$m"
-    "${CLASSROOM_ON[@]}" Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN_SIZE}x24" -nolisten tcp -noreset \
-        3>"$fifo" </dev/null >>"$dir/xvfb.log" 2>&1 &
-    CLASSROOM_PIDS+=($!)
-    if ! read -r -t 20 number <"$fifo" || [ -z "$number" ]; then
-        e2e_fail "Xvfb did not start on $m: $(cat "$dir/xvfb.log")"
-    fi
-    CLASSROOM_DISPLAY[$m]=":$number"
+    local m=$1 dir=$E2E_TMP/$1
+    classroom_start_xvfb "$m"
     classroom_on "$m" setxkbmap -layout us,ua || e2e_fail "cannot load the us,ua keyboard layouts on $m"
     [[ $(classroom_on "$m" xkbcomp -xkb "${CLASSROOM_DISPLAY[$m]}" - 2>/dev/null) == *'xkb_symbols "'*'+ua:2'* ]] ||
         e2e_fail "the Ukrainian keyboard layout did not load on $m"
-    classroom_spawn "$m" "$dir/openbox.log" openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml"
-    for ((i = 0; i < 100; i++)); do
-        classroom_on "$m" wmctrl -m >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    ((i < 100)) || e2e_fail "openbox did not start on $m"
+    if [ "${2:-}" != --no-wm ]; then
+        classroom_spawn "$m" "$dir/openbox.log" openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml"
+        e2e_poll 20 classroom_on "$m" wmctrl -m >/dev/null 2>&1 || e2e_fail "openbox did not start on $m"
+    fi
     classroom_spawn "$m" "$dir/bus.log" dbus-daemon --session --nofork --nosyslog \
         --address="unix:path=$dir/runtime/bus"
     e2e_poll 20 test -S "$dir/runtime/bus" || e2e_fail "the session bus of $m did not start"
     classroom_spawn "$m" "$dir/at-spi.log" /usr/libexec/at-spi-bus-launcher --launch-immediately
-    e2e_poll 20 classroom_on "$m" dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
-        org.a11y.Bus.GetAddress >/dev/null 2>&1 || e2e_fail "the accessibility bus of $m did not start"
+    # Asked whether the name is taken: a call to it would have the session bus start a launcher itself.
+    e2e_poll 20 classroom_a11y_bus_up "$m" || e2e_fail "the accessibility bus of $m did not start"
+}
+
+classroom_a11y_bus_up()
+{
+    [[ $(classroom_on "$1" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null) == *"boolean true"* ]]
+}
+
+# Xvfb's choice of a free display (-displayfd) looks at the sockets of its own network namespace only,
+# where every display is free, and a second machine's server would take over the first one's socket file
+# in /tmp/.X11-unix: each machine's number is chosen here, well above those that servers of this machine
+# choose, among those with no socket or lock file.
+classroom_start_xvfb()
+{
+    local m=$1 log=$E2E_TMP/$1/xvfb.log number try
+    for ((try = 0; try < 20; try++)); do
+        number=$((300 + RANDOM % 600))
+        [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ] && continue
+        CLASSROOM_DISPLAY[$m]=":$number"
+        classroom_spawn "$m" "$log" Xvfb ":$number" -screen 0 "${E2E_SCREEN_SIZE}x24" -nolisten tcp -noreset
+        # A server that ended (its display taken after all) ends the wait too.
+        e2e_poll 20 classroom_xvfb_answers "$m" "$CLASSROOM_PID" && kill -0 "$CLASSROOM_PID" 2>/dev/null &&
+            return 0
+        e2e_stop_pid "$CLASSROOM_PID"
+    done
+    unset "CLASSROOM_DISPLAY[$m]"
+    e2e_fail "Xvfb did not start on $m: $(tail -n 5 "$log")"
+}
+
+# classroom_xvfb_answers MACHINE PID: whether the machine's display answers through its socket file, the
+# way the test's shell reaches it, while that server runs.
+classroom_xvfb_answers()
+{
+    kill -0 "$2" 2>/dev/null || return 0
+    [ -S "/tmp/.X11-unix/X${CLASSROOM_DISPLAY[$1]#:}" ] &&
+        DISPLAY=${CLASSROOM_DISPLAY[$1]} xdotool getdisplaygeometry >/dev/null 2>&1
 }
 
 # classroom_start_program MACHINE PROGRAM [ARGUMENT...]: starts a program on the machine's display with
