@@ -17,6 +17,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int CeilingMs = 60'000; // a busy machine, never a guess at how long an answer takes
+// A QSignalSpy takes a signal the moment it is sent, on the receiver's thread, maybe before the test
+// waits: so the tests wait for the spy to hold it, not for another emission.
 
 QUuid attempt(int n)
 {
@@ -110,7 +112,7 @@ private slots:
         const QString name = u"5f0e3c2a-9b1d-4c7e-8a2f-000000000001.rtf"_s;
         QCOMPARE(journal.reports(), QStringList{name});
         QCOMPARE(readFile(QDir(journal.dir.path()).filePath(name)), bytes);
-        QVERIFY(stored.wait(CeilingMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!stored.isEmpty(), CeilingMs);
         QCOMPARE(stored.first().first().toString(), name);
         const auto received = stored.first().at(1).value<QList<TReceived>>();
         QCOMPARE(received.size(), 1);
@@ -129,7 +131,7 @@ private slots:
         Journal journal;
         QSignalSpy states(&journal.receiving, &TReceiving::stateReceived);
         QCOMPARE(exchange(journal.port, post("/state", stateMessage(1))), 204);
-        QVERIFY(states.wait(CeilingMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!states.isEmpty(), CeilingMs);
         const auto state = states.first().first().value<Message::TMessage>();
         QCOMPARE(state.pupil, u"Коваленко Іван"_s);
         QCOMPARE(states.first().at(1).toString(), u"127.0.0.1"_s);
@@ -192,7 +194,7 @@ private slots:
         for (int n = 1; n <= 8; ++n)
             statuses << exchange(journal.port, post("/state", stateMessage(n)));
         QCOMPARE(statuses, (QList<int>{204, 204, 204, 204, 204, 429, 429, 429}));
-        QVERIFY(flooded.wait(CeilingMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!flooded.isEmpty(), CeilingMs);
         QCOMPARE(flooded.first().first().toString(), u"127.0.0.1"_s);
         QCOMPARE(exchange(journal.port, post("/report", reportMessage(1))), 429);
         QVERIFY(journal.reports().isEmpty());
@@ -212,7 +214,7 @@ private slots:
         QCOMPARE(journal.reports().size(), 3);
         QCOMPARE(exchange(journal.port, post("/report", reportMessage(1))), 200);
         QCOMPARE(journal.reports().size(), 3);
-        QVERIFY(flooded.wait(CeilingMs));
+        QTRY_VERIFY_WITH_TIMEOUT(!flooded.isEmpty(), CeilingMs);
         QCOMPARE(flooded.first().first().toString(), u"kl3-pc07 (127.0.0.1)"_s);
         QCOMPARE(flooded.size(), 1);
     }
