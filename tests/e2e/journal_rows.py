@@ -134,6 +134,7 @@ def main():
     parser.add_argument("--press", help="the accessible name of a button to press first")
     parser.add_argument("--count", type=int, help="the number of rows expected, instead of --row")
     parser.add_argument("--at-least", action="store_true", help="--count is the least number of rows")
+    parser.add_argument("--seen-ms", action="store_true", help="print the wall clock when --count is seen")
     parser.add_argument("--text", help="a label's text expected, instead of rows")
     parser.add_argument("--longest-ms", type=float, help="the longest a round trip may take")
     parser.add_argument("--every", type=float, default=0.2, help="seconds between polls")
@@ -180,6 +181,8 @@ def main():
                     count = table.queryTable().nRows
                     seen = [f"{count} rows"]
                     if count == args.count or (args.at_least and count >= args.count):
+                        if args.seen_ms:
+                            print(f"seen_ms={time.time() * 1000:.0f}", flush=True)
                         log(f"process {args.pid}: {count} rows as expected; longest round trip {longest:.0f} ms")
                         return 0
                 elif table is not None and chosen and (rows := rows_of(table, columns)) is not None:
