@@ -1,27 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One pupil's machine for scripts/bench-network: sends the teacher's journal what the quiz sends, the
-// report composed by the quiz's own writer and the message by the classroom network's own composer,
-// each in one HTTP POST.
+// report composed by the quiz's own writer, the message by the classroom network's composer and posted
+// by the quiz's sender.
 //
-// Usage: bench_sender URL MACHINE SURNAME GIVEN-NAME report AT_EPOCH_MS
-//        bench_sender URL MACHINE SURNAME GIVEN-NAME states SECONDS
+// Usage: bench_sender ADDRESS PORT MACHINE SURNAME GIVEN-NAME report AT_EPOCH_MS
+//        bench_sender ADDRESS PORT MACHINE SURNAME GIVEN-NAME states SECONDS
 //
 // report: waits until the wall clock reads AT_EPOCH_MS (so that machines started one after another send
-//   together), posts one attempt's report to URL/report and prints
-//   "sent_ms=EPOCH_MS answered_ms=EPOCH_MS status=CODE".
-// states: posts the pupil's state to URL/state every 5 s for SECONDS, moving on a question each time, and
-//   prints "states=N taken=M" (taken: answered 204).
+//   together), posts one attempt's report and prints "sent_ms=EPOCH_MS answered_ms=EPOCH_MS status=CODE".
+// states: posts the pupil's state every 5 s for SECONDS, moving on a question each time, and prints
+//   "states=N taken=M" (taken: answered 204).
 
 #include "message.h"
 #include "report.h"
+#include "sender.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QHostAddress>
 #include <QTimer>
-#include <QUrl>
 #include <QUuid>
 
 #include <cstdio>
@@ -30,27 +27,17 @@
 namespace {
 
 constexpr int StateEveryMs = 5000;
+constexpr int AnswerMs = 30'000;
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 struct TPupil {
-    QUrl journal;
+    QHostAddress journal;
+    quint16 port;
     QString machine;
     QString surname;
     QString givenName;
 };
-
-QNetworkReply* post(QNetworkAccessManager& network, const QUrl& url, const QByteArray& body)
-{
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain; charset=utf-8");
-    return network.post(request, body);
-}
-
-int status(QNetworkReply* reply)
-{
-    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-}
 
 QByteArray reportMessage(const TPupil& pupil)
 {
@@ -78,22 +65,19 @@ QByteArray stateMessage(const TPupil& pupil, const QUuid& attempt, int sent)
     return Message::compose(message);
 }
 
-void sendReport(QNetworkAccessManager& network, const TPupil& pupil, qint64 atMs)
+void sendReport(TSender& sender, const TPupil& pupil, qint64 atMs)
 {
-    QTimer::singleShot(qMax<qint64>(0, atMs - nowMs()), Qt::PreciseTimer, &network, [&network, pupil] {
+    QTimer::singleShot(qMax<qint64>(0, atMs - nowMs()), Qt::PreciseTimer, &sender, [&sender, pupil] {
         const qint64 sentMs = nowMs();
-        QNetworkReply* reply = post(network, pupil.journal.resolved(QUrl(QStringLiteral("/report"))),
-                                    reportMessage(pupil));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, sentMs] {
+        sender.post(pupil.journal, pupil.port, Message::Kind::Report, reportMessage(pupil), [sentMs](int status) {
             std::printf("sent_ms=%lld answered_ms=%lld status=%d\n", static_cast<long long>(sentMs),
-                        static_cast<long long>(nowMs()), status(reply));
-            reply->deleteLater();
-            QCoreApplication::exit(status(reply) == 201 || status(reply) == 200 ? 0 : 1);
+                        static_cast<long long>(nowMs()), status);
+            QCoreApplication::exit(status == 201 || status == 200 ? 0 : 1);
         });
     });
 }
 
-void sendStates(QNetworkAccessManager& network, const TPupil& pupil, int seconds)
+void sendStates(TSender& sender, const TPupil& pupil, int seconds)
 {
     struct TCount {
         int sent = 0;
@@ -103,25 +87,23 @@ void sendStates(QNetworkAccessManager& network, const TPupil& pupil, int seconds
     auto count = std::make_shared<TCount>();
     const int times = seconds * 1000 / StateEveryMs;
     const QUuid attempt = QUuid::createUuid();
-    auto* timer = new QTimer(&network);
+    auto* timer = new QTimer(&sender);
     timer->setInterval(StateEveryMs);
-    auto tick = [&network, pupil, attempt, count, times, timer] {
+    auto tick = [&sender, pupil, attempt, count, times, timer] {
         if (count->sent == times) {
             timer->stop();
             return;
         }
-        QNetworkReply* reply = post(network, pupil.journal.resolved(QUrl(QStringLiteral("/state"))),
-                                    stateMessage(pupil, attempt, count->sent++));
-        QObject::connect(reply, &QNetworkReply::finished, reply, [reply, count, times] {
-            count->taken += status(reply) == 204;
-            reply->deleteLater();
-            if (++count->answered == times) {
-                std::printf("states=%d taken=%d\n", times, count->taken);
-                QCoreApplication::exit(count->taken == times ? 0 : 1);
-            }
-        });
+        sender.post(pupil.journal, pupil.port, Message::Kind::State, stateMessage(pupil, attempt, count->sent++),
+                    [count, times](int status) {
+                        count->taken += status == 204;
+                        if (++count->answered == times) {
+                            std::printf("states=%d taken=%d\n", times, count->taken);
+                            QCoreApplication::exit(count->taken == times ? 0 : 1);
+                        }
+                    });
     };
-    QObject::connect(timer, &QTimer::timeout, &network, tick);
+    QObject::connect(timer, &QTimer::timeout, &sender, tick);
     timer->start();
     tick();
 }
@@ -132,16 +114,16 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7 || (args[5] != u"report" && args[5] != u"states")) {
-        std::fprintf(stderr, "usage: bench_sender URL MACHINE SURNAME GIVEN-NAME report AT_EPOCH_MS\n"
-                             "       bench_sender URL MACHINE SURNAME GIVEN-NAME states SECONDS\n");
+    if (args.size() != 8 || (args[6] != u"report" && args[6] != u"states")) {
+        std::fprintf(stderr, "usage: bench_sender ADDRESS PORT MACHINE SURNAME GIVEN-NAME report AT_EPOCH_MS\n"
+                             "       bench_sender ADDRESS PORT MACHINE SURNAME GIVEN-NAME states SECONDS\n");
         return 2;
     }
-    const TPupil pupil{QUrl(args[1]), args[2], args[3], args[4]};
-    QNetworkAccessManager network;
-    if (args[5] == u"report")
-        sendReport(network, pupil, args[6].toLongLong());
+    const TPupil pupil{QHostAddress(args[1]), args[2].toUShort(), args[3], args[4], args[5]};
+    TSender sender(AnswerMs);
+    if (args[6] == u"report")
+        sendReport(sender, pupil, args[7].toLongLong());
     else
-        sendStates(network, pupil, args[6].toInt());
+        sendStates(sender, pupil, args[7].toInt());
     return app.exec();
 }
