@@ -15,6 +15,8 @@ namespace {
 
 const QString Avahi = u"org.freedesktop.Avahi"_s;
 const QString Server = u"org.freedesktop.Avahi.Server"_s;
+// The methods Avahi 0.8 added, ServiceBrowserPrepare among them, are on an interface of their own.
+const QString Server2 = u"org.freedesktop.Avahi.Server2"_s;
 const QString Browser = u"org.freedesktop.Avahi.ServiceBrowser"_s;
 const QStringList Signals{u"ItemNew"_s, u"ItemRemove"_s, u"Failure"_s, u"AllForNow"_s};
 constexpr int AnyInterface = -1;
@@ -27,9 +29,9 @@ constexpr int ResolveAgainMs = 10'000;
 // by then is not waited for longer than this.
 constexpr int ListedAtTheLatestMs = 8'000;
 
-QDBusMessage serverCall(const QString& method, const QVariantList& arguments)
+QDBusMessage serverCall(const QString& method, const QVariantList& arguments, const QString& interface = Server)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(Avahi, u"/"_s, Server, method);
+    QDBusMessage call = QDBusMessage::createMethodCall(Avahi, u"/"_s, interface, method);
     call.setArguments(arguments);
     return call;
 }
@@ -69,7 +71,7 @@ void TAvahiBrowser::browse()
 {
     const QDBusMessage call =
         serverCall(u"ServiceBrowserPrepare"_s,
-                   {AnyInterface, AnyProtocol, ServiceType.toString(), QString(), 0u});
+                   {AnyInterface, AnyProtocol, ServiceType.toString(), QString(), 0u}, Server2);
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
