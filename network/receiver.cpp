@@ -108,6 +108,9 @@ TReceiver::~TReceiver() = default;
 
 quint16 TReceiver::listen(const QHostAddress& address, quint16 port)
 {
+    if (!folder.open())
+        return 0;
+    emit indexRead(folder.received());
     if (!server->listen(address, port) && !server->listen(address, 0))
         return 0;
     return server->serverPort();

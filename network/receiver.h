@@ -40,10 +40,13 @@ public:
     TReceiver(const QString& folder, Limits limits, QObject* parent = nullptr);
     ~TReceiver() override;
 
-    // Listens on every address at the port, or on any free one when it is taken; 0 when none.
+    // Opens the folder (indexRead), then listens on every address at the port, or on any free one when it
+    // is taken; 0 when none, or when the folder cannot be made.
     quint16 listen(const QHostAddress& address = QHostAddress::Any, quint16 port = DefaultPort);
 
 signals:
+    // The reception folder's index as it was when receiving started.
+    void indexRead(const QList<TReceived>& received);
     // A report stored now; `received` is the reception folder's whole index with it.
     void reportStored(const QString& fileName, const QList<TReceived>& received);
     void stateReceived(const Message::TMessage& state, const QString& address);

@@ -20,6 +20,7 @@ void TReceiving::start(const QString& folder, TReceiver::Limits limits, const QH
     auto* receiver = new TReceiver(folder, limits); // owned by its thread from here on
     receiver->moveToThread(thread);
     connect(thread, &QThread::finished, receiver, &QObject::deleteLater);
+    connect(receiver, &TReceiver::indexRead, this, &TReceiving::indexRead);
     connect(receiver, &TReceiver::reportStored, this, &TReceiving::reportStored);
     connect(receiver, &TReceiver::stateReceived, this, &TReceiving::stateReceived);
     connect(receiver, &TReceiver::flooded, this, &TReceiving::flooded);

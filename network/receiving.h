@@ -26,7 +26,8 @@ public:
     bool isRunning() const { return thread != nullptr; }
 
 signals:
-    void listening(quint16 port); // 0: no port could be had
+    void listening(quint16 port); // 0: no port could be had, or the folder could not be made
+    void indexRead(const QList<TReceived>& received);
     void reportStored(const QString& fileName, const QList<TReceived>& received);
     void stateReceived(const Message::TMessage& state, const QString& address);
     void flooded(const QString& machine);

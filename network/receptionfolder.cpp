@@ -39,16 +39,14 @@ QString TReceptionFolder::indexName()
     return u".storyquiz-received"_s;
 }
 
-TReceptionFolder::TReceptionFolder(const QString& folder) : folder(folder)
+bool TReceptionFolder::open()
 {
-    load();
-}
-
-void TReceptionFolder::load()
-{
+    index.clear();
+    if (!QDir().mkpath(folder))
+        return false;
     QFile file(QDir(folder).filePath(indexName()));
     if (!file.open(QIODevice::ReadOnly) || file.size() > MaxIndexSize)
-        return;
+        return true;
     const QList<QByteArray> lines = file.readAll().split('\n');
     for (const QByteArray& line : lines) {
         const QStringList f = QString::fromUtf8(line).split(u'\t');
@@ -58,6 +56,7 @@ void TReceptionFolder::load()
         if (!r.attempt.isNull() && r.received.isValid())
             index << r;
     }
+    return true;
 }
 
 void TReceptionFolder::save() const

@@ -29,7 +29,11 @@ class TReceptionFolder
 public:
     static constexpr int LessonSecs = 45 * 60;
 
-    explicit TReceptionFolder(const QString& folder);
+    explicit TReceptionFolder(const QString& folder) : folder(folder) {}
+
+    // Makes the folder where it is missing and reads its index: on the receiver's thread, as every look
+    // at the disk. False when the folder cannot be made.
+    bool open();
 
     enum class Stored { New, AlreadyThere, OverCap };
     // Writes the report of a message of kind Report, on the disk before it returns. A machine that has
@@ -44,7 +48,6 @@ public:
     static QString indexName();
 
 private:
-    void load();
     void save() const;
 
     QString folder;
