@@ -15,7 +15,7 @@ namespace {
 
 const QString Avahi = u"org.freedesktop.Avahi"_s;
 const QString Server = u"org.freedesktop.Avahi.Server"_s;
-// The methods Avahi 0.8 added, ServiceBrowserPrepare among them, are on an interface of their own.
+// Avahi 0.8's own interface, with the browser made before it starts.
 const QString Server2 = u"org.freedesktop.Avahi.Server2"_s;
 const QString Browser = u"org.freedesktop.Avahi.ServiceBrowser"_s;
 const QStringList Signals{u"ItemNew"_s, u"ItemRemove"_s, u"Failure"_s, u"AllForNow"_s};
@@ -29,7 +29,7 @@ constexpr int ResolveAgainMs = 10'000;
 // by then is not waited for longer than this.
 constexpr int ListedAtTheLatestMs = 8'000;
 
-QDBusMessage serverCall(const QString& method, const QVariantList& arguments, const QString& interface = Server)
+QDBusMessage serverCall(const QString& interface, const QString& method, const QVariantList& arguments)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(Avahi, u"/"_s, interface, method);
     call.setArguments(arguments);
@@ -52,7 +52,7 @@ TAvahiBrowser::TAvahiBrowser(QObject* parent) : QObject(parent), bus(QDBusConnec
 void TAvahiBrowser::start()
 {
     if (!bus.isConnected()) {
-        failed(u"системна шина D-Bus недоступна (%1)"_s.arg(bus.lastError().message()));
+        failed(u"системна шина D-Bus недоступна (%1)"_s.arg(bus.lastError().message().trimmed()));
         return;
     }
     watcher = new QDBusServiceWatcher(Avahi, bus,
@@ -70,14 +70,14 @@ void TAvahiBrowser::start()
 void TAvahiBrowser::browse()
 {
     const QDBusMessage call =
-        serverCall(u"ServiceBrowserPrepare"_s,
-                   {AnyInterface, AnyProtocol, ServiceType.toString(), QString(), 0u}, Server2);
+        serverCall(Server2, u"ServiceBrowserPrepare"_s,
+                   {AnyInterface, AnyProtocol, ServiceType.toString(), QString(), 0u});
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* call) {
         call->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *call;
         if (reply.isError()) {
-            failed(u"Avahi (avahi-daemon) не відповідає (%1)"_s.arg(reply.error().message()));
+            failed(u"Avahi (avahi-daemon) не відповідає (%1)"_s.arg(reply.error().message().trimmed()));
             return;
         }
         if (!browserPath.isEmpty())
@@ -161,7 +161,7 @@ void TAvahiBrowser::resolve(const QString& name)
     const Sighting& at = v4 != where.end() ? *v4 : where.first();
     resolving << name;
     const QDBusMessage call = serverCall(
-        u"ResolveService"_s, {at.interface, at.protocol, name, at.type, at.domain, at.protocol, 0u});
+        Server, u"ResolveService"_s, {at.interface, at.protocol, name, at.type, at.domain, at.protocol, 0u});
     auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this, name](QDBusPendingCallWatcher* call) {
         call->deleteLater();
