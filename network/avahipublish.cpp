@@ -3,6 +3,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
@@ -71,6 +72,8 @@ void TAvahiPublish::groupMade(QDBusPendingCallWatcher* watcher)
 
 void TAvahiPublish::addService()
 {
+    // The TXT record goes as D-Bus "aay", which QtDBus marshals only for a registered type.
+    qDBusRegisterMetaType<QList<QByteArray>>();
     const QList<QByteArray> txt{"v=1"};
     call(group.path(), GroupInterface, u"AddService"_s,
          {-1 /* every interface */, -1 /* IPv4 and IPv6 */, 0u, name, QString::fromLatin1(ServiceType), QString(),
