@@ -12,6 +12,8 @@
 #include "missingpupils.h"
 #include "printing.h"
 #include "printout.h"
+#include "reception.h"
+#include "receptionpanel.h"
 #include "reportorder.h"
 #include "reporttable.h"
 #include "savedialog.h"
@@ -128,6 +130,8 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     createStatusBar();
     createActions();
     createClassMenu();
+    receptionPanel = new TReceptionPanel(*this, *classMenu, *viewMenu);
+    connect(&receptionPanel->reception(), &TReception::stateChanged, this, &TJournalWindow::showState);
     connectFolder();
     restoreLayout();
 }
@@ -359,6 +363,7 @@ void TJournalWindow::createViewMenu()
 {
     using Counting = TReportTable::Counting;
     QMenu* menu = menuBar()->addMenu(u"В&игляд"_s);
+    viewMenu = menu;
     menu->addAction(findChild<QAction*>(u"findPupil"_s));
     menu->addSeparator();
     auto* group = new QActionGroup(this);
@@ -409,11 +414,16 @@ QString TJournalWindow::folder() const
 void TJournalWindow::openFolder(const QString& path)
 {
     const QString absolute = QDir(path).absolutePath();
-    Settings().setValue(u"folder"_s, absolute);
+    // The reception folder is shown while receiving; the folder to come back to is the one before it.
+    const TReception& reception = receptionPanel->reception();
+    const bool receiving = reception.isOn() && absolute == reception.folder();
+    if (!receiving)
+        Settings().setValue(u"folder"_s, absolute);
     journal->open(absolute, subfolders->isChecked());
     folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
     view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
+    view->setColumnHidden(TReportTable::Machine, !receiving);
     Settings settings;
     setClassList(TClassList::load(settings, journal->folder()));
     setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
@@ -438,7 +448,8 @@ void TJournalWindow::showSummary()
 
 void TJournalWindow::showState()
 {
-    state->setText(journal->stateText());
+    const QString receiving = receptionPanel ? receptionPanel->reception().stateText() : QString();
+    state->setText(receiving.isEmpty() ? journal->stateText() : journal->stateText() + u'\n' + receiving);
     progress->setVisible(journal->isReading());
     // A sorting view places each new row by itself, at a cost that grows with the rows shown: while a
     // folder is read whole, its rows come in at the end and are sorted once it is read.
@@ -605,6 +616,7 @@ void TJournalWindow::showOffer()
 void TJournalWindow::createClassMenu()
 {
     QMenu* menu = menuBar()->addMenu(u"&Клас"_s);
+    classMenu = menu;
     QAction* paste = menu->addAction(u"&Вставити список класу"_s, this, &TJournalWindow::pasteClassList);
     paste->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
     QAction* import =

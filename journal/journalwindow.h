@@ -29,6 +29,7 @@ class TDateFilter;
 class TGradeChart;
 class TMissingPupils;
 class TJournalFolder;
+class TReceptionPanel;
 
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
 // folder and its models are TJournalFolder's; the window lays them out, sorts and filters the reports
@@ -74,6 +75,8 @@ public:
     QComboBox* daysBox() const { return dayChoice; }
     TMissingPupils& missingPupils() const { return *missing; }
     QPushButton* offerButton() const { return takeOffer; }
+    // Receiving reports over the network, and the lesson as the pupils' machines tell it.
+    TReceptionPanel& reception() const { return *receptionPanel; }
 
     // The class list of the folder shown, kept in the journal's settings for the folder.
     void setClassList(const TClassList& list);
@@ -139,6 +142,9 @@ private:
     QSplitter* down;
     QLabel* state;
     QProgressBar* progress;
+    TReceptionPanel* receptionPanel = nullptr;
+    QMenu* classMenu = nullptr;
+    QMenu* viewMenu = nullptr;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
     QTimer columnsDue; // the columns fit the rows come in, at most a few times a second
     QTimer dayTurns; // "сьогодні" and "цього тижня" move on at midnight while the journal stays open

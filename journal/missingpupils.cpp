@@ -196,6 +196,7 @@ QVariant TMissingPupils::data(const QModelIndex& index, int role) const
         case TReportTable::Pupil:
             return TReportTable::folded(pupil);
         case TReportTable::Class:
+        case TReportTable::Machine:
             return QString(); // no class: first
         case TReportTable::Date:
         case TReportTable::Time:

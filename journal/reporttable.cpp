@@ -337,6 +337,8 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return row.fileName;
         case Class:
             return row.className;
+        case Machine:
+            return senders.value(row.fileName).machine;
         }
         break;
     case ExportRole:
@@ -360,9 +362,13 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return row.fileName;
         case Class:
             return folded(row.className);
+        case Machine:
+            return senders.value(row.fileName).machine;
         }
         break;
     case Qt::DecorationRole:
+        if (index.column() == Machine && !senders.value(row.fileName).doubt.isEmpty())
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         if (index.column() == Pupil && !row.pupilWarning.isEmpty())
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
         break;
@@ -402,6 +408,8 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         }
         if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty())
             return r.dateNote;
+        if (index.column() == Machine && !senders.value(row.fileName).doubt.isEmpty())
+            return senders.value(row.fileName).doubt;
         break;
     case FilterRole:
         return row.foldedPupil;
@@ -442,6 +450,15 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
         return u"Файл"_s;
     case Class:
         return u"Клас"_s;
+    case Machine:
+        return u"Комп’ютер"_s;
     }
     return {};
+}
+
+void TReportTable::setSenders(const QHash<QString, TSender>& sent)
+{
+    senders = sent;
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, Machine), index(int(rows.size()) - 1, Machine));
 }
