@@ -71,18 +71,17 @@ TClassNetwork::~TClassNetwork()
         (void)worker.release();
 }
 
+// A window shown again (un-minimised, say) changes nothing to tell.
 bool TClassNetwork::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show) {
-        if (watched == logi)
-            tell(Message::Stage::Login);
-        else if (watched == test)
-            tell(Message::Stage::Test);
-        else if (watched == succ)
-            tell(Message::Stage::Results);
-        else if (watched == error_v)
-            tell(Message::Stage::Timeout);
-    }
+    if (event->type() != QEvent::Show)
+        return false;
+    const Message::Stage shown = watched == test   ? Message::Stage::Test
+                                 : watched == succ ? Message::Stage::Results
+                                 : watched == error_v ? Message::Stage::Timeout
+                                                      : Message::Stage::Login;
+    if (shown != stage)
+        tell(shown);
     return false;
 }
 

@@ -51,7 +51,7 @@ QString answerText(int status)
 
 TJournalLink::TJournalLink(TOutbox outbox, TNetworkSettings settings, TNetLog log, Timing timing, QObject* parent)
     : QObject(parent), outbox(std::move(outbox)), settings(std::move(settings)), log(std::move(log)),
-      timing(timing), machine(machineName()), sender(timing.answerMs, this)
+      timing(timing), machine(machineName()), retry(this), sender(timing.answerMs, this)
 {
     retry.setSingleShot(true);
     connect(&retry, &QTimer::timeout, this, &TJournalLink::deliverWaiting);

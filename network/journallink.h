@@ -93,6 +93,6 @@ private:
     bool somethingWaits = false;
     QStringList entriesToTry;
     QList<TOutboxLetter> heldToTry;
-    QTimer retry;
+    QTimer retry; // a child, so that it goes with the link to its thread
     TSender sender; // last, so that its posts go first
 };
