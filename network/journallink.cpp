@@ -3,6 +3,7 @@
 
 #include "questionbank.h"
 
+#include <QLockFile>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -162,13 +163,19 @@ void TJournalLink::sendNext()
         return;
     }
     while (!entriesToTry.isEmpty()) {
-        std::optional<TOutbox::JournalTry> taken =
-            TOutbox::takeForJournal(entriesToTry.takeFirst(), QDateTime::currentDateTimeUtc());
-        if (!taken)
+        const QString entry = entriesToTry.takeFirst();
+        std::optional<TOutbox::JournalTry> taken = TOutbox::takeForJournal(entry, QDateTime::currentDateTimeUtc());
+        if (!taken) {
+            // Another program's try has it: it is tried again, in case that try fails.
+            if (const std::optional<TOutboxLetter> letter = TOutbox::read(entry); letter && letter->toJournal)
+                somethingWaits = true;
             continue;
+        }
         sendReport(*to, taken->letter, [this, taken = *taken](bool ok) {
             if (ok)
                 TOutbox::takenByJournal(taken.entry);
+            // Let go before the next try, which may be this entry's again.
+            taken.lock->unlock();
             sendNext();
         });
         return;

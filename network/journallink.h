@@ -94,5 +94,5 @@ private:
     QStringList entriesToTry;
     QList<TOutboxLetter> heldToTry;
     QTimer retry; // a child, so that it goes with the link to its thread
-    TSender sender; // last, so that its posts go first
+    TMessageSender sender; // last, so that its posts go first
 };

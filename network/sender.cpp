@@ -7,19 +7,19 @@
 
 using namespace Qt::StringLiterals;
 
-TSender::TSender(int answerMs, QObject* parent) : QObject(parent), manager(this), answerMs(answerMs)
+TMessageSender::TMessageSender(int answerMs, QObject* parent) : QObject(parent), manager(this), answerMs(answerMs)
 {
     manager.setProxy(QNetworkProxy::NoProxy);
     manager.setAutoDeleteReplies(true);
 }
 
-TSender::~TSender()
+TMessageSender::~TMessageSender()
 {
     for (QNetworkReply* reply : manager.findChildren<QNetworkReply*>())
         reply->disconnect(this);
 }
 
-void TSender::post(const QHostAddress& address, quint16 port, Message::Kind kind, const QByteArray& body,
+void TMessageSender::post(const QHostAddress& address, quint16 port, Message::Kind kind, const QByteArray& body,
                    const std::function<void(int status)>& done)
 {
     QUrl url;

@@ -8,6 +8,7 @@
 #include "testjournal.h"
 
 #include <QDir>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -191,6 +192,28 @@ private slots:
         QVERIFY2(logged.contains(u"знайдено журнал «Журнал 7-А» (127.0.0.1, порт "_s), qPrintable(logged));
         QVERIFY2(logged.contains(u"звіт спроби %1 доставлено журналу «Журнал 7-А»"_s.arg(pupil.letter.id)),
                  qPrintable(logged));
+    }
+
+    // A report put while a pass is under way goes in the pass that follows at once, and so does one
+    // that failed in the pass before: neither waits for the retry.
+    void aReportPutDuringAPassGoesAtOnce()
+    {
+        Pupil pupil;
+        TTestJournal journal({500}, 201);
+        TJournalLink link(pupil.outbox, {}, pupil.log, {Quick.answerMs, 600'000, Quick.closingMs});
+        QSignalSpy delivered(&link, &TJournalLink::delivered);
+        findOnly(link, journal.journal());
+        QVERIFY(link.delivering());
+        const TOutboxLetter second = letterForTheJournal();
+        pupil.outbox.put(second);
+        link.deliverWaiting();
+        QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 2, Ceiling);
+        QCOMPARE(QSet<QString>({delivered[0].first().toString(), delivered[1].first().toString()}),
+                 QSet<QString>({pupil.letter.id, second.id}));
+        settle(link);
+        QCOMPARE(journal.reports().size(), 3);
+        QCOMPARE(storedAnswers(journal), 2);
+        QCOMPARE(pupil.outbox.waiting(), QStringList());
     }
 
     // The network cut: the journal's port refuses, then takes connections again; the report waits and
