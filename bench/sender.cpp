@@ -65,7 +65,7 @@ QByteArray stateMessage(const TPupil& pupil, const QUuid& attempt, int sent)
     return Message::compose(message);
 }
 
-void sendReport(TSender& sender, const TPupil& pupil, qint64 atMs)
+void sendReport(TMessageSender& sender, const TPupil& pupil, qint64 atMs)
 {
     QTimer::singleShot(qMax<qint64>(0, atMs - nowMs()), Qt::PreciseTimer, &sender, [&sender, pupil] {
         const qint64 sentMs = nowMs();
@@ -77,7 +77,7 @@ void sendReport(TSender& sender, const TPupil& pupil, qint64 atMs)
     });
 }
 
-void sendStates(TSender& sender, const TPupil& pupil, int seconds)
+void sendStates(TMessageSender& sender, const TPupil& pupil, int seconds)
 {
     struct TCount {
         int sent = 0;
@@ -120,7 +120,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const TPupil pupil{QHostAddress(args[1]), args[2].toUShort(), args[3], args[4], args[5]};
-    TSender sender(AnswerMs);
+    TMessageSender sender(AnswerMs);
     if (args[6] == u"report")
         sendReport(sender, pupil, args[7].toLongLong());
     else

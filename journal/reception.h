@@ -38,7 +38,7 @@ public:
     const QString& name() const { return journalName; }
     quint16 port() const { return listeningPort; }
 
-    const QHash<QString, TReportSender>& senders() const { return sent; }
+    const QHash<QString, TSender>& senders() const { return sent; }
     TLessonNow& lesson() const { return *lessonRows; }
     // "Приймаю звіти з мережі: сьогодні звітували 14 комп’ютерів", and what went wrong.
     QString stateText() const;
@@ -61,7 +61,7 @@ private:
     QString announcedName;
     quint16 listeningPort = 0;
     QList<TReceived> received;
-    QHash<QString, TReportSender> sent;
+    QHash<QString, TSender> sent;
     QString problem;   // the folder, or Avahi
     QString floodNote; // the last machine refused for flooding
 };

@@ -456,7 +456,7 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
     return {};
 }
 
-void TReportTable::setSenders(const QHash<QString, TReportSender>& sent)
+void TReportTable::setSenders(const QHash<QString, TSender>& sent)
 {
     senders = sent;
     if (!rows.isEmpty())

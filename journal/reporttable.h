@@ -66,7 +66,7 @@ public:
     void setAliases(const QHash<QString, QString>& aliases);
 
     // Who sent the reports received over the network, by file name (TReceptionFolder's index).
-    void setSenders(const QHash<QString, TReportSender>& senders);
+    void setSenders(const QHash<QString, TSender>& senders);
 
 private:
     struct Row {
@@ -101,7 +101,7 @@ private:
     QHash<QString, int> rowOfPath;
     QHash<QString, QStringList> pathsOfPupil; // by pupil key
     QHash<QString, QString> aliases;
-    QHash<QString, TReportSender> senders;
+    QHash<QString, TSender> senders;
     bool reachable = true;
     Counting rule = Counting::Last;
 };

@@ -96,9 +96,9 @@ TReceptionFolder::Stored TReceptionFolder::store(const Message::TMessage& messag
     return Stored::New;
 }
 
-QHash<QString, TReportSender> sendersOf(const QList<TReceived>& received, int lessonSecs)
+QHash<QString, TSender> sendersOf(const QList<TReceived>& received, int lessonSecs)
 {
-    QHash<QString, TReportSender> senders;
+    QHash<QString, TSender> senders;
     QHash<QString, QList<const TReceived*>> byAddress;
     for (const TReceived& r : received) {
         senders.insert(r.fileName(), {r.machine.isEmpty() ? r.address : r.machine, {}});

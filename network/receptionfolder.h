@@ -56,11 +56,11 @@ private:
 
 // What the journal's table shows of a report's sender: the machine (its address when it gave no name)
 // and, for a report of one of two pupils sent from one machine within a lesson, why it is marked.
-struct TReportSender {
+struct TSender {
     QString machine;
     QString doubt;
 };
 // By file name in the reception folder.
-QHash<QString, TReportSender> sendersOf(const QList<TReceived>& received, int lessonSecs = TReceptionFolder::LessonSecs);
+QHash<QString, TSender> sendersOf(const QList<TReceived>& received, int lessonSecs = TReceptionFolder::LessonSecs);
 // How many machines (sending addresses) reported on that day.
 int machinesReportedOn(const QList<TReceived>& received, QDate day);
