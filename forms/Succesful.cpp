@@ -12,6 +12,7 @@
 #include "dialogs.h"
 #include "fonts.h"
 #include "gauge.h"
+#include "journalchoice.h"
 #include "guard.h"
 #include "layout.h"
 #include "palette.h"
@@ -28,7 +29,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -160,7 +160,7 @@ void Tsucc::showResult(int score)
     Accessibility::announceWhenActive(this, Spoken::result(result));
 
     // Once for each attempt, when its results show.
-    autosaveDue = ClassFolder::autosave();
+    autosaveDue = true;
 }
 
 // The class folder the reports go to; empty when none is set, or when it is out of reach, which the
@@ -230,20 +230,23 @@ QByteArray Tsucc::composeReport() const
 // window's thread: a class folder that does not answer leaves the window answering. A failure, or a
 // folder silent for a few seconds, is shown in the error box and leaves the window as it is, so the
 // pupil can still save by hand; the report waits in the outbox and goes into the class folder once it
-// answers.
+// answers. The same letter waits there for the teacher's journal on the network, unless sending is
+// off; the network's troubles are never the pupil's, and are not shown.
 void Tsucc::autosaveReport()
 {
-    const QString folder = ClassFolder::path();
-    if (folder.isEmpty())
+    const QString folder = ClassFolder::autosave() ? ClassFolder::path() : QString();
+    const bool toJournal = TNetworkSettings::read().send;
+    if (folder.isEmpty() && !toJournal)
         return;
-    // The attempt's identifier, made once as it is autosaved once: a resend under it is the same report.
-    courier->send({.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+    // Known by its attempt wherever it goes: a resend under it is the same report.
+    courier->send({.id = test->attempt.id(),
                    .classFolder = folder,
                    .surname = logi->Edit1->text(),
                    .givenName = logi->Edit2->text(),
                    .created = QDateTime::currentDateTimeUtc(),
                    .report = composeReport(),
-                   .sentAs = {}});
+                   .sentAs = {},
+                   .toJournal = toJournal});
 }
 
 void Tsucc::BitBtn1Click()

@@ -48,6 +48,8 @@ public:
     std::function<QString(const QString& offeredName)> SaveDialog1;
 
     void showResult(int score);
+    // Carries the reports from the outbox; the classroom network takes those for the journal from it.
+    TReportCourier* reportCourier() const { return courier; }
     void saveReport();
     void autosaveReport();
 

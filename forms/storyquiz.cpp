@@ -6,9 +6,13 @@
 // The quiz engine (quiz/) holds the rules; the test window shows the attempt through TAttemptView and
 // drives it from its pictures and timers. The login window's fields are the only store of the pupil's
 // name. The windows are created once, hidden, and moved between by showing, hiding and modal runs.
+//
+// Reports leave through the outbox (quiz/outbox.h): into the class folder, and to the teacher's journal
+// on the classroom network, which the program finds by itself (forms/classnetwork.h, network/).
 
 #include "Login.h"
 #include "application.h"
+#include "classnetwork.h"
 #include "displaycheck.h"
 #include "fatalsignals.h"
 #include "guard.h"
@@ -26,6 +30,8 @@ int main(int argc, char** argv)
     display.opened();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.storyquiz.StoryQuiz"));
     TProgramWindows windows;
+    // Gone before the windows, which it looks at.
+    std::optional<TClassNetwork> network;
     if (!completed([&] {
             windows.createLogin();
             logi->show();
@@ -36,6 +42,8 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, &app, [&] {
         if (!completed([&] { windows.createOthers(); }))
             QCoreApplication::exit(0);
+        else
+            network.emplace();
     });
     app.exec();
     return 0;

@@ -18,6 +18,8 @@ QString checkClassListMatching(QByteArrayView bytes);
 QString checkNameFolding(QByteArrayView bytes);
 // The text of any bytes taken for RTF (rtfcheck.cpp).
 QString checkRtfText(QByteArrayView bytes);
+// A classroom network message of any bytes (messagecheck.cpp).
+QString checkMessage(QByteArrayView bytes);
 
 struct TFuzzTarget {
     const char* name; // also the corpus folder's, corpus/<name>/
@@ -32,5 +34,6 @@ inline constexpr TFuzzTarget FuzzTargets[]{
     {"matching", checkClassListMatching},
     {"names", checkNameFolding},
     {"rtf", checkRtfText},
+    {"message", checkMessage},
 };
 // clang-format on

@@ -16,6 +16,8 @@
 #include "heldkeys.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
+#include "receiver.h"
+#include "receptionpanel.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -43,11 +45,21 @@ struct TOptions {
         u"Шукати нові звіти %1, а змінені — %2, а не чекати на повідомлення про зміни (для "
         u"спільних папок, які про зміни не повідомляють)."_s.arg(
             everyText(TFolderWatch::Intervals().listMs), everyText(TFolderWatch::Intervals().sweepMs))};
+    QCommandLineOption receive{
+        u"receive"_s, u"Приймати звіти з мережі класу (порт %1/tcp), як \"Клас → Приймати звіти з мережі\"."_s.arg(
+                          TReceiver::DefaultPort)};
+    QCommandLineOption receptionFolder{u"reception-folder"_s,
+                                       u"Папка, куди записувати звіти з мережі (запам’ятовується)."_s, u"папка"_s};
+    QCommandLineOption name{u"name"_s, u"Ім’я журналу в мережі; без нього — ім’я комп’ютера (запам’ятовується)."_s,
+                            u"ім’я"_s};
 };
 
 struct TCommandLine {
     bool poll = false;
     QString folder;
+    bool receive = false;
+    QString receptionFolder;
+    QString name;
 };
 
 // Reads the command line; prints the help or the version, or what is wrong, and ends the program.
@@ -56,7 +68,8 @@ TCommandLine read(const QCoreApplication& app)
     const TOptions options;
     QCommandLineParser parser;
     parser.setApplicationDescription(u"Журнал результатів: звіти учнів з однієї папки в одній таблиці."_s);
-    parser.addOptions({options.help, options.version, options.poll});
+    parser.addOptions({options.help, options.version, options.poll, options.receive, options.receptionFolder,
+                       options.name});
     parser.addPositionalArgument(
         u"папка"_s, u"Папка зі звітами; без неї — остання відкрита або папка класу."_s, u"[папка]"_s);
     parser.process(app);
@@ -64,7 +77,8 @@ TCommandLine read(const QCoreApplication& app)
         parser.showHelp(0);
     if (parser.isSet(options.version))
         parser.showVersion();
-    return {parser.isSet(options.poll), parser.positionalArguments().value(0)};
+    return {parser.isSet(options.poll), parser.positionalArguments().value(0), parser.isSet(options.receive),
+            parser.value(options.receptionFolder), parser.value(options.name)};
 }
 
 // The help and the version need no display: they are answered before one is opened, under an
@@ -118,6 +132,12 @@ int main(int argc, char** argv)
         folder = ClassFolder::path();
     if (!folder.isEmpty())
         window.openFolder(folder);
+    if (!commandLine.receptionFolder.isEmpty())
+        TReceptionPanel::setFolder(commandLine.receptionFolder);
+    if (!commandLine.name.isEmpty())
+        TReceptionPanel::setName(commandLine.name);
+    if (commandLine.receive || TReceptionPanel::wanted())
+        window.reception().setReceiving(true);
     window.show();
     return app.exec();
 }

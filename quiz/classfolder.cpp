@@ -2,13 +2,13 @@
 #include "classfolder.h"
 
 #include "report.h"
+#include "systemsettings.h"
 #include "texts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSettings>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -18,11 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// System scope only: the pupils' own settings cannot move their reports elsewhere.
 QVariant reportsKey(const QString& key)
 {
-    const QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, u"storyquiz"_s, u"storyquiz"_s);
-    return settings.value(u"reports/"_s + key);
+    return SystemSettings::value(u"reports/"_s + key);
 }
 
 // A name as a file system that ignores case and composition (a Windows share) compares it.

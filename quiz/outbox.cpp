@@ -4,6 +4,7 @@
 #include "classfolder.h"
 #include "quizerror.h"
 #include "report.h"
+#include "statefolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,12 +18,17 @@
 using namespace Qt::StringLiterals;
 
 // An entry is one line of JSON that says where the report goes and whose it is, then the report's bytes
-// as they are stored. Its name begins with the moment it was put, so that names sort oldest first.
+// as they are stored. Its name begins with the moment it was put, so that names sort oldest first. The
+// first form knew class folders only; its entries are read still, as waiting for their class folder.
 namespace {
 
 constexpr auto EntrySuffix = ".report"_L1;
 constexpr QStringView FormatKey = u"storyquiz-outbox";
-constexpr int Format = 1;
+constexpr int ClassFolderOnly = 1;
+constexpr int Format = 2;
+// A change to an entry takes a moment on the local disk; one that cannot get in for longer is left
+// undone, which at worst sends the report again, to a journal that keeps one copy.
+constexpr int ChangeWaitMs = 10'000;
 
 QByteArray entryBytes(const TOutboxLetter& letter)
 {
@@ -30,12 +36,40 @@ QByteArray entryBytes(const TOutboxLetter& letter)
         {FormatKey.toString(), Format},
         {u"id"_s, letter.id},
         {u"to"_s, letter.classFolder},
+        {u"journal"_s, letter.toJournal},
         {u"surname"_s, letter.surname},
         {u"givenName"_s, letter.givenName},
         {u"created"_s, letter.created.toUTC().toString(Qt::ISODateWithMs)},
         {u"sentAs"_s, letter.sentAs},
     };
     return QJsonDocument(header).toJson(QJsonDocument::Compact) + '\n' + letter.report;
+}
+
+bool waitsForSomething(const TOutboxLetter& letter)
+{
+    return !letter.classFolder.isEmpty() || letter.toJournal;
+}
+
+// Changes the entry as it is on disk now (the other destination's try may have changed it meanwhile),
+// and removes it once it waits for nothing.
+void change(const QString& entry, const std::function<void(TOutboxLetter&)>& edit)
+{
+    QLockFile lock(entry + u".change.lock"_s);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(ChangeWaitMs))
+        return;
+    std::optional<TOutboxLetter> letter = TOutbox::read(entry);
+    if (!letter)
+        return;
+    edit(*letter);
+    if (!waitsForSomething(*letter)) {
+        QFile::remove(entry);
+        return;
+    }
+    try {
+        Report::write(entry, entryBytes(*letter));
+    } catch (const TQuizError&) {
+    }
 }
 
 // The first bytes of a file, up to the largest report; empty when it cannot be read.
@@ -90,11 +124,7 @@ TOutbox::TOutbox(QString folder) : where(std::move(folder))
 
 QString TOutbox::defaultFolder()
 {
-    // A relative path is no base folder at all.
-    QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    if (state.isEmpty() || QDir::isRelativePath(state))
-        state = QDir::homePath() + u"/.local/state"_s;
-    return state + u"/storyquiz/outbox"_s;
+    return StateFolder::path() + u"/outbox"_s;
 }
 
 QString TOutbox::entryFor(const TOutboxLetter& letter) const
@@ -128,7 +158,8 @@ std::optional<TOutboxLetter> TOutbox::read(const QString& entry)
     const QByteArray bytes = file.read(Report::MaxFileSize * 4);
     const qsizetype lineEnd = bytes.indexOf('\n');
     const QJsonObject header = QJsonDocument::fromJson(bytes.first(std::max<qsizetype>(lineEnd, 0))).object();
-    if (lineEnd < 0 || header.value(FormatKey).toInt() != Format)
+    const int format = header.value(FormatKey).toInt();
+    if (lineEnd < 0 || (format != ClassFolderOnly && format != Format))
         return std::nullopt;
     TOutboxLetter letter{
         header.value(u"id"_s).toString(),
@@ -138,8 +169,9 @@ std::optional<TOutboxLetter> TOutbox::read(const QString& entry)
         QDateTime::fromString(header.value(u"created"_s).toString(), Qt::ISODateWithMs),
         bytes.sliced(lineEnd + 1),
         header.value(u"sentAs"_s).toString(),
+        header.value(u"journal"_s).toBool(),
     };
-    if (letter.id.isEmpty() || letter.classFolder.isEmpty() || !letter.created.isValid())
+    if (letter.id.isEmpty() || !waitsForSomething(letter) || !letter.created.isValid())
         return std::nullopt;
     return letter;
 }
@@ -162,16 +194,18 @@ TDelivery TOutbox::deliver(const QString& entry, const QDateTime& now) const
     }
     if (expired(letter->created, now) && QFile::remove(entry))
         return {letter->id, TDelivery::Outcome::Dropped, {}};
+    if (letter->classFolder.isEmpty())
+        return {letter->id, TDelivery::Outcome::Elsewhere, {}};
+    // Not remembered, it is still stored; only a program ended before the entry changes would store it
+    // again.
     const TDelivery delivery = store(*letter, [&](const TOutboxLetter& onItsWay) {
-        // Not remembered, it is still stored; only a program ended before the entry goes would store
-        // it again.
-        try {
-            Report::write(entry, entryBytes(onItsWay));
-        } catch (const TQuizError&) {
-        }
+        change(entry, [&](TOutboxLetter& onDisk) { onDisk.sentAs = onItsWay.sentAs; });
     });
     if (delivery.outcome == TDelivery::Outcome::Delivered)
-        QFile::remove(entry);
+        change(entry, [](TOutboxLetter& onDisk) {
+            onDisk.classFolder.clear();
+            onDisk.sentAs.clear();
+        });
     return delivery;
 }
 
@@ -179,4 +213,25 @@ TDelivery TOutbox::deliverUnkept(const TOutboxLetter& letter)
 {
     TOutboxLetter copy = letter;
     return store(copy, [](const TOutboxLetter&) {});
+}
+
+std::optional<TOutbox::JournalTry> TOutbox::takeForJournal(const QString& entry, const QDateTime& now)
+{
+    auto lock = std::make_shared<QLockFile>(entry + u".journal.lock"_s);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return std::nullopt;
+    std::optional<TOutboxLetter> letter = read(entry);
+    if (!letter || !letter->toJournal)
+        return std::nullopt;
+    if (expired(letter->created, now)) {
+        QFile::remove(entry);
+        return std::nullopt;
+    }
+    return JournalTry{entry, std::move(*letter), std::move(lock)};
+}
+
+void TOutbox::takenByJournal(const QString& entry)
+{
+    change(entry, [](TOutboxLetter& onDisk) { onDisk.toJournal = false; });
 }

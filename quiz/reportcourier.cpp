@@ -17,8 +17,11 @@ void runPass(const TOutbox& outbox, const std::optional<TOutboxLetter>& letter, 
     if (letter) {
         try {
             outbox.put(*letter);
+            promise.addResult(TDelivery{letter->id, TDelivery::Outcome::Kept, outbox.entryFor(*letter)});
         } catch (const TQuizError&) {
-            promise.addResult(TOutbox::deliverUnkept(*letter));
+            promise.addResult(TDelivery{letter->id, TDelivery::Outcome::NotKept, {}});
+            if (!letter->classFolder.isEmpty())
+                promise.addResult(TOutbox::deliverUnkept(*letter));
         }
     }
     for (const QString& entry : outbox.waiting()) {
@@ -51,9 +54,13 @@ TReportCourier::~TReportCourier()
 
 void TReportCourier::send(const TOutboxLetter& letter)
 {
-    awaited = letter.id;
-    awaitedFolder = letter.classFolder;
-    answerDeadline.start(timing.answerMs);
+    if (!letter.classFolder.isEmpty()) {
+        awaited = letter.id;
+        awaitedFolder = letter.classFolder;
+        answerDeadline.start(timing.answerMs);
+    }
+    if (letter.toJournal)
+        forJournal.insert(letter.id, letter);
     start(letter);
 }
 
@@ -107,7 +114,16 @@ void TReportCourier::take(Pass* pass, int begin, int end)
         case TDelivery::Outcome::Busy: // its other try tells
             somethingWaits = true;
             break;
+        case TDelivery::Outcome::Kept:
+            if (forJournal.remove(delivery.id))
+                emit kept(delivery.text);
+            break;
+        case TDelivery::Outcome::NotKept:
+            if (forJournal.contains(delivery.id))
+                emit notKept(forJournal.take(delivery.id));
+            break;
         case TDelivery::Outcome::Dropped:
+        case TDelivery::Outcome::Elsewhere:
             break;
         }
     }

@@ -4,13 +4,15 @@
 #include "outbox.h"
 
 #include <QFutureWatcher>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QTimer>
 
 #include <optional>
 
-// Carries reports from the outbox to their class folders, never on the caller's thread. A class folder on
+// Puts reports in the outbox and carries them from there to their class folders, never on the caller's
+// thread; a report for the teacher's journal is handed on once it is in the outbox. A class folder on
 // a share that stopped answering can hold a thread in the kernel until the share answers again, even past
 // the program's end; such a thread cannot be cancelled, so it is never waited for: it is left to end on
 // its own, and what it then reports goes nowhere.
@@ -46,6 +48,10 @@ signals:
     // answerMs.
     void notDelivered(const QString& why);
     void delivered(const QString& id, const QString& fileName);
+    // A letter sent for the journal is in the outbox now, as `entry`; or it could not be put there, and
+    // is handed on as it is.
+    void kept(const QString& entry);
+    void notKept(const TOutboxLetter& letter);
     // The last pass under way has ended.
     void idle();
 
@@ -65,4 +71,6 @@ private:
     QString awaited;
     QString awaitedFolder;
     bool somethingWaits = false;
+    // Letters for the journal on their way into the outbox, by their identifier.
+    QHash<QString, TOutboxLetter> forJournal;
 };

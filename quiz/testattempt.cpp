@@ -6,12 +6,24 @@
 #include "spoken.h"
 #include "texts.h"
 
+#include <QUuid>
+
+namespace {
+
+QString newAttemptId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+} // namespace
+
 void TTestAttempt::initialize()
 {
     view.stopCountdown();
     rightAnswers = 0;
     currentQuestion = 0;
     answeredAll = false;
+    attemptId = newAttemptId();
     bank.fill();
     showQuestion(1);
 }
@@ -44,6 +56,7 @@ void TTestAttempt::start()
 // question is on screen again.
 void TTestAttempt::reset()
 {
+    attemptId = newAttemptId();
     currentQuestion = 0;
     rightAnswers = 0;
     answeredAll = false;

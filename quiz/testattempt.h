@@ -18,6 +18,9 @@ public:
     int score() const { return rightAnswers; }
     int questionCount() const { return bank.count(); }
     bool finished() const { return answeredAll; }
+    // The attempt's identifier, made as it begins (a retake or another pupil begins a new one): its report
+    // is known by it wherever it goes, so that a report sent twice is stored once.
+    const QString& id() const { return attemptId; }
 
     // The status line for where the attempt stands: the question on screen, or all answered.
     QString statusText() const;
@@ -40,4 +43,5 @@ private:
     int currentQuestion = 0;
     int rightAnswers = 0;
     bool answeredAll = false;
+    QString attemptId;
 };

@@ -29,7 +29,8 @@ constexpr TReportCourier::Timing QuickRetry{TReportCourier::UsualTiming.answerMs
 
 const QString Pupil = u"Коваленко Іван.rtf"_s;
 
-TOutboxLetter letterTo(const QString& folder, const QDateTime& created = QDateTime::currentDateTimeUtc())
+TOutboxLetter letterTo(const QString& folder, const QDateTime& created = QDateTime::currentDateTimeUtc(),
+                       bool toJournal = false)
 {
     return {QUuid::createUuid().toString(QUuid::WithoutBraces),
             folder,
@@ -37,7 +38,18 @@ TOutboxLetter letterTo(const QString& folder, const QDateTime& created = QDateTi
             u"Іван"_s,
             created,
             Report::compose({u"Коваленко"_s, u"Іван"_s, u"4"_s, u"8"_s, u"17.12.26"_s, u"16:05:00"_s}),
-            {}};
+            {},
+            toJournal};
+}
+
+// What the journal's side does with an entry when the journal answers that it has stored the report.
+bool takenByTheJournal(const QString& entry)
+{
+    const std::optional<TOutbox::JournalTry> taken = TOutbox::takeForJournal(entry, QDateTime::currentDateTimeUtc());
+    if (!taken)
+        return false;
+    TOutbox::takenByJournal(entry);
+    return true;
 }
 
 QString outOfReachText(const QString& folder, const QString& why)
@@ -322,28 +334,164 @@ private slots:
             QCOMPARE(readFile(QDir(folder).filePath(Pupil)), another);
     }
 
-    // A report waits 30 days at most; one older is dropped, also when its class folder answers.
+    // A report waits 30 days at most; one older is dropped, also when its class folder answers or a
+    // journal is found, whichever looks at it first.
     void anOldReportIsDropped_data()
     {
         QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<QString>("to"); // "class folder", "journal", "both"
         QTest::addColumn<bool>("stored");
-        QTest::newRow("29 days") << 29 << true;
-        QTest::newRow("31 days") << 31 << false;
+        for (const QString& to : {u"class folder"_s, u"journal"_s, u"both"_s}) {
+            QTest::addRow("29 days, %s", qPrintable(to)) << 29 << to << true;
+            QTest::addRow("31 days, %s", qPrintable(to)) << 31 << to << false;
+        }
     }
     void anOldReportIsDropped()
     {
         QFETCH(int, daysAgo);
+        QFETCH(QString, to);
         QFETCH(bool, stored);
         QTemporaryDir base;
         const QString folder = base.filePath(u"7-А"_s);
         QVERIFY(QDir().mkpath(folder));
         const TOutbox outbox(base.filePath(u"outbox"_s));
-        outbox.put(letterTo(folder, QDateTime::currentDateTimeUtc().addDays(-daysAgo)));
+        const TOutboxLetter letter = letterTo(to == u"journal" ? QString() : folder,
+                                              QDateTime::currentDateTimeUtc().addDays(-daysAgo), to != u"class folder");
+        outbox.put(letter);
+        if (to != u"class folder")
+            QCOMPARE(takenByTheJournal(outbox.entryFor(letter)), stored);
         TReportCourier courier(outbox, QuickRetry);
         courier.deliverWaiting();
         QTRY_VERIFY_WITH_TIMEOUT(!courier.delivering(), Ceiling);
         QCOMPARE(filesIn(outbox.folder()), QStringList());
-        QCOMPARE(filesIn(folder), stored ? QStringList{Pupil} : QStringList());
+        QCOMPARE(filesIn(folder), stored && to != u"journal" ? QStringList{Pupil} : QStringList());
+    }
+
+    // A report for the class folder and the journal waits for each on its own: either may take it
+    // first, also while the other's try is held (a class folder on a share that holds every call); it
+    // leaves the outbox when both have it, and neither gets it twice.
+    void aReportForBothIsTickedOffOneByOne_data()
+    {
+        QTest::addColumn<bool>("journalFirst");
+        QTest::addColumn<bool>("folderHeld"); // the class folder's try holds the entry meanwhile
+        QTest::newRow("the class folder first") << false << false;
+        QTest::newRow("the journal first") << true << false;
+        QTest::newRow("the journal while the class folder's try is held") << true << true;
+    }
+    void aReportForBothIsTickedOffOneByOne()
+    {
+        QFETCH(bool, journalFirst);
+        QFETCH(bool, folderHeld);
+        QTemporaryDir base;
+        const QString folder = base.filePath(u"7-А"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const TOutbox outbox(base.filePath(u"outbox"_s));
+        const TOutboxLetter letter = letterTo(folder, QDateTime::currentDateTimeUtc(), true);
+        const QString entry = outbox.entryFor(letter);
+        TReportCourier courier(outbox, QuickRetry);
+        QSignalSpy kept(&courier, &TReportCourier::kept);
+        QSignalSpy delivered(&courier, &TReportCourier::delivered);
+        QLockFile folderTry(entry + u".lock"_s);
+        if (journalFirst) {
+            outbox.put(letter);
+            if (folderHeld)
+                QVERIFY(folderTry.tryLock(0));
+            {
+                // One try of the journal at a time, as of the class folder.
+                const auto first = TOutbox::takeForJournal(entry, QDateTime::currentDateTimeUtc());
+                QVERIFY(first);
+                QCOMPARE(first->letter.report, letter.report);
+                QVERIFY(!TOutbox::takeForJournal(entry, QDateTime::currentDateTimeUtc()));
+            }
+            QVERIFY(takenByTheJournal(entry));
+            const std::optional<TOutboxLetter> waiting = TOutbox::read(entry);
+            QVERIFY(waiting);
+            QCOMPARE(waiting->classFolder, folder);
+            QVERIFY(!waiting->toJournal);
+            QVERIFY(!takenByTheJournal(entry)); // never sent it again
+            folderTry.unlock();
+            courier.deliverWaiting();
+        } else {
+            courier.send(letter);
+            QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, Ceiling);
+            QTRY_VERIFY_WITH_TIMEOUT(!courier.delivering(), Ceiling);
+            QCOMPARE(kept.size(), 1);
+            QCOMPARE(kept.first().first().toString(), entry);
+            const std::optional<TOutboxLetter> waiting = TOutbox::read(entry);
+            QVERIFY(waiting);
+            QVERIFY(waiting->classFolder.isEmpty());
+            QVERIFY(waiting->toJournal);
+            // Another pass does not store it again.
+            courier.deliverWaiting();
+            QTRY_VERIFY_WITH_TIMEOUT(!courier.delivering(), Ceiling);
+            QVERIFY(takenByTheJournal(entry));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!courier.delivering(), Ceiling);
+        QCOMPARE(filesIn(outbox.folder()), QStringList());
+        QCOMPARE(filesIn(folder), QStringList{Pupil});
+        QCOMPARE(readFile(QDir(folder).filePath(Pupil)), letter.report);
+        QCOMPARE(delivered.size(), 1);
+    }
+
+    // An entry is read as it was written, also one of the first form, from before the journal: that one
+    // waits for its class folder and goes into it. A form to come, or an entry that waits for nothing,
+    // is not read.
+    void entriesOfEachFormAreRead_data()
+    {
+        QTest::addColumn<QByteArray>("header");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("toFolder");
+        QTest::addColumn<bool>("toJournal");
+        const QByteArray common = R"("id":"5f0e3c2a-9b1d-4c7e-8a2f-0d6b7e1c9a34","surname":"Коваленко",)"
+                                  R"("givenName":"Іван","created":"CREATED","sentAs":"")";
+        QTest::newRow("first form") << R"({"storyquiz-outbox":1,"to":"FOLDER",)" + common + '}' << true << true
+                                    << false;
+        QTest::newRow("class folder") << R"({"storyquiz-outbox":2,"to":"FOLDER","journal":false,)" + common + '}'
+                                      << true << true << false;
+        QTest::newRow("journal") << R"({"storyquiz-outbox":2,"to":"","journal":true,)" + common + '}' << true
+                                 << false << true;
+        QTest::newRow("both") << R"({"storyquiz-outbox":2,"to":"FOLDER","journal":true,)" + common + '}' << true
+                              << true << true;
+        QTest::newRow("nothing") << R"({"storyquiz-outbox":2,"to":"","journal":false,)" + common + '}' << false
+                                 << false << false;
+        QTest::newRow("a form to come") << R"({"storyquiz-outbox":3,"to":"FOLDER","journal":true,)" + common + '}'
+                                        << false << false << false;
+    }
+    void entriesOfEachFormAreRead()
+    {
+        QFETCH(QByteArray, header);
+        QFETCH(bool, readable);
+        QFETCH(bool, toFolder);
+        QFETCH(bool, toJournal);
+        QTemporaryDir base;
+        const QString folder = base.filePath(u"7-А"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const TOutbox outbox(base.filePath(u"outbox"_s));
+        QVERIFY(QDir().mkpath(outbox.folder()));
+        const QByteArray report =
+            Report::compose({u"Коваленко"_s, u"Іван"_s, u"4"_s, u"8"_s, u"17.12.26"_s, u"16:05:00"_s});
+        header.replace("FOLDER", folder.toUtf8());
+        header.replace("CREATED", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toUtf8());
+        const QString entry = outbox.folder() + u"/20261217-160500000-5f0e3c2a-9b1d-4c7e-8a2f-0d6b7e1c9a34.report"_s;
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header + '\n' + report);
+        file.close();
+
+        const std::optional<TOutboxLetter> letter = TOutbox::read(entry);
+        QCOMPARE(bool(letter), readable);
+        if (!letter)
+            return;
+        QCOMPARE(letter->id, u"5f0e3c2a-9b1d-4c7e-8a2f-0d6b7e1c9a34"_s);
+        QCOMPARE(letter->classFolder, toFolder ? folder : QString());
+        QCOMPARE(letter->toJournal, toJournal);
+        QCOMPARE(letter->surname, u"Коваленко"_s);
+        QCOMPARE(letter->report, report);
+        TReportCourier courier(outbox, QuickRetry);
+        courier.deliverWaiting();
+        QTRY_VERIFY_WITH_TIMEOUT(!courier.delivering(), Ceiling);
+        QCOMPARE(filesIn(folder), toFolder ? QStringList{Pupil} : QStringList());
+        QCOMPARE(QFile::exists(entry), toJournal);
     }
 };
 

@@ -2,6 +2,8 @@
 #include "fakeattemptview.h"
 #include "testattempt.h"
 
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -180,6 +182,66 @@ private slots:
             attempt.next(2);
         QCOMPARE(view.resultsShown, 2);
         QCOMPARE(view.resultScore, 4);
+    }
+
+    // An attempt is known by one identifier from its first question to its results, also when the pupil
+    // closes the test window and goes on; a retake or another pupil is a new attempt, a No keeps it.
+    void eachAttemptHasAnIdentifierOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("changePupil");
+        QTest::addColumn<bool>("consent");
+        QTest::addColumn<bool>("windowGone"); // the test window went while the box asked
+        QTest::addColumn<bool>("newAttempt");
+        QTest::newRow("retake, Yes") << false << true << false << true;
+        QTest::newRow("retake, No") << false << false << false << false;
+        QTest::newRow("retake, Yes after the window went") << false << true << true << false;
+        QTest::newRow("pupil change, Yes") << true << true << false << true;
+        QTest::newRow("pupil change, No") << true << false << false << false;
+    }
+    void eachAttemptHasAnIdentifierOfItsOwn()
+    {
+        QFETCH(bool, changePupil);
+        QFETCH(bool, consent);
+        QFETCH(bool, windowGone);
+        QFETCH(bool, newAttempt);
+        FakeAttemptView view;
+        TTestAttempt attempt(view);
+        attempt.initialize();
+        const QString first = attempt.id();
+        // The form the journal takes: a UUID without braces, in lower case.
+        QVERIFY2(QRegularExpression(u"^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"_s)
+                     .match(first)
+                     .hasMatch(),
+                 qPrintable(first));
+        attempt.start();
+        attempt.next(1);
+        attempt.start(); // the test window closed and opened again
+        attempt.next(2);
+        QCOMPARE(attempt.id(), first);
+
+        view.answers = {consent};
+        if (windowGone)
+            view.whileAsking = [&view] { view.shown = false; };
+        changePupil ? attempt.changePupil() : attempt.retake();
+        QCOMPARE(attempt.id() != first, newAttempt);
+        const QString second = attempt.id();
+        for (int n = 1; n <= 12; ++n)
+            attempt.next(1);
+        QCOMPARE(attempt.id(), second); // the results are the attempt's own
+
+        // Each attempt of a long lesson is new.
+        QSet<QString> ids{attempt.id()};
+        for (int retakes = 0; retakes < 20; ++retakes) {
+            view.shown = true;
+            view.whileAsking = nullptr;
+            view.answers = {true};
+            attempt.retake();
+            ids << attempt.id();
+        }
+        QCOMPARE(ids.size(), 21);
+        TTestAttempt another(view);
+        another.initialize();
+        QVERIFY(!ids.contains(another.id()));
     }
 
     // Starting names the question on screen, greets the pupil, and only then runs the countdown, unless

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -240,9 +241,13 @@ inline void typeInto(QWidget* edit, const QString& text)
 }
 
 // Custom main: the windows need the program's own application object.
+// The state folder is the run's own and goes with it: the outbox starts empty, and what the results
+// window leaves there for a journal is not left for the next run.
 #define WINDOW_TEST_MAIN(TestClass)                                                                          \
     int main(int argc, char** argv)                                                                          \
     {                                                                                                        \
+        const QTemporaryDir stateFolder;                                                                     \
+        qputenv("XDG_STATE_HOME", QFile::encodeName(stateFolder.path()));                                    \
         TApplication app(argc, argv);                                                                        \
         TestClass tc;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \

@@ -45,8 +45,12 @@ QList<int> reportColumns(const QAbstractItemModel& rows)
     for (int row = 0; row < rows.rowCount() && columns.isEmpty(); ++row)
         if (!rows.index(row, TReportTable::Class).data().toString().isEmpty())
             columns << TReportTable::Class;
+    // The computer a report came from is a column only where some report came over the network.
+    bool sent = false;
+    for (int row = 0; row < rows.rowCount() && !sent; ++row)
+        sent = !rows.index(row, TReportTable::Machine).data().toString().isEmpty();
     for (int column = 0; column < TReportTable::ColumnCount; ++column)
-        if (column != TReportTable::Class)
+        if (column != TReportTable::Class && (column != TReportTable::Machine || sent))
             columns << column;
     return columns;
 }

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "journalsettings.h"
 
+#include "reception.h"
+
+#include <QDir>
+
 using namespace Qt::StringLiterals;
 
 TJournalSettings::TJournalSettings() : settings(u"storyquiz"_s, u"storyquiz-journal"_s)
@@ -55,4 +59,34 @@ TClassList TJournalSettings::classList(const QString& folder)
 void TJournalSettings::setClassList(const QString& folder, const TClassList& list)
 {
     list.save(settings, folder);
+}
+
+bool TJournalSettings::receiving() const
+{
+    return settings.value(u"receive"_s, false).toBool();
+}
+
+void TJournalSettings::setReceiving(bool on)
+{
+    settings.setValue(u"receive"_s, on);
+}
+
+QString TJournalSettings::receptionFolder() const
+{
+    return settings.value(u"receptionFolder"_s, TReception::defaultFolder()).toString();
+}
+
+void TJournalSettings::setReceptionFolder(const QString& folder)
+{
+    settings.setValue(u"receptionFolder"_s, QDir(folder).absolutePath());
+}
+
+QString TJournalSettings::receptionName() const
+{
+    return settings.value(u"receptionName"_s, TReception::defaultName()).toString();
+}
+
+void TJournalSettings::setReceptionName(const QString& name)
+{
+    settings.setValue(u"receptionName"_s, name);
 }

@@ -197,6 +197,7 @@ QVariant TMissingPupils::data(const QModelIndex& index, int role) const
         case TReportTable::Pupil:
             return TPupilName::fold(pupil);
         case TReportTable::Class:
+        case TReportTable::Machine:
             return QString(); // no class: first
         case TReportTable::Date:
         case TReportTable::Time:

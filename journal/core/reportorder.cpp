@@ -30,6 +30,7 @@ int TReportOrder::compare(int column, int left, int right) const
     switch (column) {
     case TReportTable::Pupil:
     case TReportTable::Class:
+    case TReportTable::Machine:
         return names.compare(a.toString(), b.toString());
     case TReportTable::File:
         if (const int c = fileNames.compare(a.toString(), b.toString()))

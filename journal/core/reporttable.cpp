@@ -335,6 +335,8 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return row.fileName;
         case Class:
             return row.className;
+        case Machine:
+            return senders.value(row.fileName).machine;
         }
         break;
     case ExportRole:
@@ -358,9 +360,14 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
             return row.fileName;
         case Class:
             return TPupilName::fold(row.className);
+        case Machine:
+            return senders.value(row.fileName).machine;
         }
         break;
     case MarkRole:
+        if (index.column() == Machine)
+            return QVariant::fromValue(senders.value(row.fileName).doubt.isEmpty() ? NameMark::None
+                                                                                    : NameMark::Warning);
         if (index.column() == Pupil)
             return QVariant::fromValue(row.pupilWarning.isEmpty() ? NameMark::None : NameMark::Warning);
         break;
@@ -400,6 +407,8 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         }
         if ((index.column() == Date || index.column() == Time) && !r.dateNote.isEmpty())
             return r.dateNote;
+        if (index.column() == Machine && !senders.value(row.fileName).doubt.isEmpty())
+            return senders.value(row.fileName).doubt;
         break;
     case FilterRole:
         return row.foldedPupil;
@@ -440,6 +449,15 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
         return u"Файл"_s;
     case Class:
         return u"Клас"_s;
+    case Machine:
+        return u"Комп’ютер"_s;
     }
     return {};
+}
+
+void TReportTable::setSenders(const QHash<QString, TSender>& sent)
+{
+    senders = sent;
+    if (!rows.isEmpty())
+        emit dataChanged(index(0, Machine), index(int(rows.size()) - 1, Machine));
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "reportfolder.h"
+#include "receptionfolder.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -17,7 +18,8 @@ class TReportTable : public QAbstractTableModel
 
 public:
     // Class, the subfolder, is last so that the other columns keep their places; the view shows it first.
-    enum Column { Pupil, Correct, Wrong, Grade, Date, Time, File, Class, ColumnCount };
+    // Machine, the computer a report came from over the network, is known only of reports received.
+    enum Column { Pupil, Correct, Wrong, Grade, Date, Time, File, Class, Machine, ColumnCount };
     enum Role {
         SortRole = Qt::UserRole, // what the column sorts by
         FilterRole,              // the pupil, folded for finding (TPupilName::fold)
@@ -67,6 +69,9 @@ public:
     // the name written, folded → the name listed.
     void setAliases(const QHash<QString, QString>& aliases);
 
+    // Who sent the reports received over the network, by file name (TReceptionFolder's index).
+    void setSenders(const QHash<QString, TSender>& senders);
+
 private:
     struct Row {
         QString path;
@@ -100,6 +105,7 @@ private:
     QHash<QString, int> rowOfPath;
     QHash<QString, QStringList> pathsOfPupil; // by pupil key
     QHash<QString, QString> aliases;
+    QHash<QString, TSender> senders;
     bool reachable = true;
     Counting rule = Counting::Last;
 };

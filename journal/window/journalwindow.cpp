@@ -15,6 +15,8 @@
 #include "printing.h"
 #include "printout.h"
 #include "pupilname.h"
+#include "reception.h"
+#include "receptionpanel.h"
 #include "reportdelegate.h"
 #include "reportorder.h"
 #include "reporttable.h"
@@ -99,6 +101,8 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     createStatusBar();
     createActions();
     createClassMenu();
+    receptionPanel = new TReceptionPanel(*this, *classMenu, *viewMenu);
+    connect(&receptionPanel->reception(), &TReception::stateChanged, this, &TJournalWindow::showState);
     connectFolder();
     restoreLayout();
 }
@@ -336,6 +340,7 @@ void TJournalWindow::createViewMenu()
 {
     using Counting = TReportTable::Counting;
     QMenu* menu = menuBar()->addMenu(u"В&игляд"_s);
+    viewMenu = menu;
     menu->addAction(findChild<QAction*>(u"findPupil"_s));
     menu->addSeparator();
     auto* group = new QActionGroup(this);
@@ -387,11 +392,16 @@ void TJournalWindow::openFolder(const QString& path)
 {
     const QString absolute = QDir(path).absolutePath();
     TJournalSettings settings;
-    settings.setFolder(absolute);
+    // The reception folder is shown while receiving; the folder to come back to is the one before it.
+    const TReception& reception = receptionPanel->reception();
+    const bool receiving = reception.isOn() && absolute == reception.folder();
+    if (!receiving)
+        settings.setFolder(absolute);
     journal->open(absolute, subfolders->isChecked());
     folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
     view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
+    view->setColumnHidden(TReportTable::Machine, !receiving);
     setClassList(settings.classList(journal->folder()));
     setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
     showState();
@@ -415,7 +425,8 @@ void TJournalWindow::showSummary()
 
 void TJournalWindow::showState()
 {
-    state->setText(journal->stateText());
+    const QString receiving = receptionPanel ? receptionPanel->reception().stateText() : QString();
+    state->setText(receiving.isEmpty() ? journal->stateText() : journal->stateText() + u'\n' + receiving);
     progress->setVisible(journal->isReading());
     // A sorting view places each new row by itself, at a cost that grows with the rows shown: while a
     // folder is read whole, its rows come in at the end and are sorted once it is read.
@@ -593,6 +604,7 @@ void TJournalWindow::showOffer()
 void TJournalWindow::createClassMenu()
 {
     QMenu* menu = menuBar()->addMenu(u"&Клас"_s);
+    classMenu = menu;
     QAction* paste = menu->addAction(u"&Вставити список класу"_s, this, &TJournalWindow::pasteClassList);
     paste->setShortcut(Qt::CTRL | Qt::SHIFT | Qt::Key_V);
     QAction* import =

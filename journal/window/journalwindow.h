@@ -24,6 +24,7 @@ class QTreeView;
 class TClassList;
 class TGradeChart;
 class TJournalFolder;
+class TReceptionPanel;
 class TShownReports;
 
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
@@ -60,6 +61,8 @@ public:
     TPrintout printout() const;
 
     TJournalFolder& journalFolder() const { return *journal; }
+    // Receiving reports over the network, and the lesson as the pupils' machines tell it.
+    TReceptionPanel& reception() const { return *receptionPanel; }
 
     // The class list of the folder shown, kept in the journal's settings for the folder.
     void setClassList(const TClassList& list);
@@ -123,6 +126,9 @@ private:
     QSplitter* down;
     QLabel* state;
     QProgressBar* progress;
+    TReceptionPanel* receptionPanel = nullptr;
+    QMenu* classMenu = nullptr;
+    QMenu* viewMenu = nullptr;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
     QTimer columnsDue; // the columns fit the rows come in, at most a few times a second
     QTimer dayTurns; // "сьогодні" and "цього тижня" move on at midnight while the journal stays open

@@ -8,7 +8,7 @@ wait is also for the summary line and the chart's description, as a screen reade
 first chooses a menu item (the Вигляд menu's counting) through its accessible action, --press presses
 a button by its accessible name once it shows (the class list's offer). --count waits for
 a number of rows instead, --text for a label that holds the text; --in-order waits for the rows top to
-bottom as given; --watch only times round trips. The
+bottom as given, --has-row for one row among any others; --watch only times round trips. The
 wait polls the tree with a generous ceiling; on failure what was last read is printed. Each poll is a
 round trip to the journal's window thread: --longest-ms fails the wait when one took longer (the window
 did not answer meanwhile)."""
@@ -127,12 +127,14 @@ def main():
     parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
     parser.add_argument("--row", action="append", default=[], help="an expected row")
     parser.add_argument("--in-order", action="store_true", help="the rows top to bottom as given")
+    parser.add_argument("--has-row", help="a row expected among others")
     parser.add_argument("--summary", help="the summary line expected")
     parser.add_argument("--chart", help="the chart's description expected")
     parser.add_argument("--menu", help="a menu item to choose first")
     parser.add_argument("--press", help="the accessible name of a button to press first")
     parser.add_argument("--count", type=int, help="the number of rows expected, instead of --row")
     parser.add_argument("--at-least", action="store_true", help="--count is the least number of rows")
+    parser.add_argument("--seen-ms", action="store_true", help="print the wall clock when --count is seen")
     parser.add_argument("--text", help="a label's text expected, instead of rows")
     parser.add_argument("--longest-ms", type=float, help="the longest a round trip may take")
     parser.add_argument("--every", type=float, default=0.2, help="seconds between polls")
@@ -179,14 +181,20 @@ def main():
                     count = table.queryTable().nRows
                     seen = [f"{count} rows"]
                     if count == args.count or (args.at_least and count >= args.count):
+                        if args.seen_ms:
+                            print(f"seen_ms={time.time() * 1000:.0f}", flush=True)
                         log(f"process {args.pid}: {count} rows as expected; longest round trip {longest:.0f} ms")
                         return 0
                 elif table is not None and chosen and (rows := rows_of(table, columns)) is not None:
                     seen = rows
                     summary = summary_of(app) if args.summary else None
                     chart = chart_of(app) if args.chart else None
+                    if args.has_row is not None and args.has_row in seen:
+                        log(f"process {args.pid} shows the row {args.has_row}")
+                        return 0
                     if (
-                        (seen if args.in_order else sorted(seen)) == expected
+                        args.has_row is None
+                        and (seen if args.in_order else sorted(seen)) == expected
                         and summary == args.summary
                         and chart == args.chart
                     ):
