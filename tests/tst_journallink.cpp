@@ -395,5 +395,14 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJournalLink)
+int main(int argc, char** argv)
+{
+    // Configuration folders of the run's own, set before Qt first reads settings.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(config.path()));
+    QCoreApplication app(argc, argv);
+    TestJournalLink tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_journallink.moc"
