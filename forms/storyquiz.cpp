@@ -18,7 +18,50 @@
 #include "guard.h"
 #include "program.h"
 
+#include <QEvent>
 #include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Runs its work once the widget has been painted for the first time, or after LatestMs if it never is
+// (a window kept off screen): work that can wait does not compete with the first window's way onto the
+// screen, which the pupil waits for.
+class TAfterFirstPaint : public QObject
+{
+public:
+    static constexpr int LatestMs = 2000;
+
+    TAfterFirstPaint(QWidget* widget, std::function<void()> work) : QObject(widget), work(std::move(work))
+    {
+        widget->installEventFilter(this);
+        QTimer::singleShot(LatestMs, this, &TAfterFirstPaint::run);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // After the paint has reached the screen, not in its midst.
+            QTimer::singleShot(0, this, &TAfterFirstPaint::run);
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (const auto once = std::exchange(work, nullptr))
+            once();
+        deleteLater();
+    }
+
+    std::function<void()> work;
+};
+
+} // namespace
 
 // An error while the windows are being created is shown in the error box; the program then ends. Without
 // a display it ends before that, with a line on stderr.
@@ -43,7 +86,7 @@ int main(int argc, char** argv)
         if (!completed([&] { windows.createOthers(); }))
             QCoreApplication::exit(0);
         else
-            network.emplace();
+            new TAfterFirstPaint(logi, [&] { network.emplace(); });
     });
     app.exec();
     return 0;
