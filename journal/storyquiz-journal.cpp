@@ -20,9 +20,14 @@
 #include "receptionpanel.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
+
+#include <csignal>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -46,7 +51,7 @@ struct TOptions {
         u"спільних папок, які про зміни не повідомляють)."_s.arg(
             everyText(TFolderWatch::Intervals().listMs), everyText(TFolderWatch::Intervals().sweepMs))};
     QCommandLineOption receive{
-        u"receive"_s, u"Приймати звіти з мережі класу (порт %1/tcp), як \"Клас → Приймати звіти з мережі\"."_s.arg(
+        u"receive"_s, u"Приймати звіти з мережі класу (порт %1), як \"Клас → Приймати звіти з мережі\"."_s.arg(
                           TReceiver::DefaultPort)};
     QCommandLineOption receptionFolder{u"reception-folder"_s,
                                        u"Папка, куди записувати звіти з мережі (запам’ятовується)."_s, u"папка"_s};
@@ -101,6 +106,20 @@ void answerWithoutDisplay(int& argc, char** argv)
     read(app);
 }
 
+// SIGTERM and SIGINT (a classroom's script, Ctrl+C in a terminal) close the journal as its menu does: it
+// stops receiving and says so. Taken as a file to read rather than in a handler, so that they are
+// blocked in every thread, which is why this comes before any thread starts.
+int quitSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
+        return -1;
+    return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,6 +132,7 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(u"storyquiz-journal"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(STORYQUIZ_VERSION));
     answerWithoutDisplay(argc, argv);
+    const int quitting = quitSignals();
 
     TDisplayCheck display(argv[0]);
     QApplication app(argc, argv);
@@ -139,5 +159,12 @@ int main(int argc, char** argv)
     if (commandLine.receive || TReceptionPanel::wanted())
         window.reception().setReceiving(true);
     window.show();
-    return app.exec();
+    if (quitting >= 0) {
+        auto* quit = new QSocketNotifier(quitting, QSocketNotifier::Read, &app);
+        QObject::connect(quit, &QSocketNotifier::activated, &window, &QWidget::close);
+    }
+    const int status = app.exec();
+    if (quitting >= 0)
+        ::close(quitting);
+    return status;
 }

@@ -22,6 +22,7 @@ enum GroupState { Uncommitted, Registering, Established, Collision, Failure };
 
 TAvahiPublish::TAvahiPublish(QObject* parent) : QObject(parent)
 {
+    qDBusRegisterMetaType<QList<QByteArray>>(); // the TXT record, aay
 }
 
 TAvahiPublish::~TAvahiPublish()

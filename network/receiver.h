@@ -31,7 +31,7 @@ public:
 
     struct Limits {
         TRateLimit::Limits rate;
-        int reportsPerDay = 20; // per sending address
+        int reportsPerDay = 60; // per sending address: a machine used in every lesson of a day, with retakes
         int connections = 64;
         int connectionsPerAddress = 8;
         int requestMs = 10'000; // to send the whole request

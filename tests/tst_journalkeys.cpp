@@ -200,7 +200,7 @@ private slots:
             if (!action->isSeparator())
                 columns << action->text();
         QCOMPARE(columns,
-                 (QStringList{u"Клас"_s, u"Учень"_s, u"Вірних"_s, u"Невірних"_s, u"Оцінка"_s,
+                 (QStringList{u"Клас"_s, u"Учень"_s, u"Комп’ютер"_s, u"Вірних"_s, u"Невірних"_s, u"Оцінка"_s,
                               u"Дата"_s, u"Час"_s, u"Файл"_s, u"За &зростанням"_s, u"За &спаданням"_s}));
         const auto action = [&](const QString& text) {
             for (QAction* a : sortBy->actions())

@@ -249,6 +249,13 @@ void TJournalFolder::lookDone(const TReportFolder::Changes& last)
         if (lookKind != TReportFolder::Kind::Probe)
             watcher.watch(last.folders, QStringList(regularFiles.cbegin(), regularFiles.cend()),
                           last.reportsChanges);
+        // A file saved after the read listed the folder and before the watch began told no one: the
+        // names are listed once more now that the watch is on (a report received over the network
+        // comes in just then).
+        if (lookKind == TReportFolder::Kind::Read && watcher.mode() == TFolderWatch::Mode::Watching && !pending) {
+            pending = true;
+            pendingKind = TReportFolder::Kind::List;
+        }
     }
     const TReportFolder::Kind kind = lookKind;
     if (pending) {

@@ -70,6 +70,7 @@ TReception::TReception(QObject* parent) : QObject(parent), lessonRows(new TLesso
 
 TReception::~TReception()
 {
+    blockSignals(true); // the window that would hear them is going too
     stop();
 }
 

@@ -165,6 +165,10 @@ QWidget* TJournalWindow::createTable(QWidget* parent)
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setResizeContentsPrecision(200);
     view->horizontalHeader()->moveSection(TReportTable::Class, 0); // the class before its pupils
+    // The computer a report came from beside its pupil, where the file name, an attempt's long
+    // identifier, would push it out of sight.
+    view->horizontalHeader()->moveSection(view->horizontalHeader()->visualIndex(TReportTable::Machine),
+                                          view->horizontalHeader()->visualIndex(TReportTable::Pupil) + 1);
     return view;
 }
 

@@ -29,7 +29,7 @@ TReceptionPanel::TReceptionPanel(TJournalWindow& window, QMenu& classMenu, QMenu
     receive->setCheckable(true);
     connect(receive, &QAction::toggled, this, &TReceptionPanel::setReceiving);
     classMenu.addAction(u"Ім’я &журналу в мережі…"_s, this, &TReceptionPanel::chooseName);
-    classMenu.addAction(u"Папка для з&вітів з мережі…"_s, this, &TReceptionPanel::chooseFolder);
+    classMenu.addAction(u"Папка &для звітів з мережі…"_s, this, &TReceptionPanel::chooseFolder);
 
     createDock();
     viewMenu.addSeparator();
