@@ -22,7 +22,8 @@ enum GroupState { Uncommitted, Registering, Established, Collision, Failure };
 
 TAvahiPublish::TAvahiPublish(QObject* parent) : QObject(parent)
 {
-    qDBusRegisterMetaType<QList<QByteArray>>(); // the TXT record, aay
+    // The TXT record goes as D-Bus "aay", which QtDBus marshals only for a registered type.
+    qDBusRegisterMetaType<QList<QByteArray>>();
 }
 
 TAvahiPublish::~TAvahiPublish()
@@ -73,8 +74,6 @@ void TAvahiPublish::groupMade(QDBusPendingCallWatcher* watcher)
 
 void TAvahiPublish::addService()
 {
-    // The TXT record goes as D-Bus "aay", which QtDBus marshals only for a registered type.
-    qDBusRegisterMetaType<QList<QByteArray>>();
     const QList<QByteArray> txt{"v=1"};
     call(group.path(), GroupInterface, u"AddService"_s,
          {-1 /* every interface */, -1 /* IPv4 and IPv6 */, 0u, name, QString::fromLatin1(ServiceType), QString(),

@@ -41,6 +41,10 @@ inline QLabel* summaryLabel(const TJournalWindow& journal)
 {
     return journalPart<QLabel>(journal, u"summary");
 }
+inline QLabel* stateLabel(const TJournalWindow& journal)
+{
+    return journalPart<QLabel>(journal, u"state");
+}
 inline QTreeView* unreadList(const TJournalWindow& journal)
 {
     return journalPart<QTreeView>(journal, u"unread");

@@ -4,6 +4,7 @@
 // class folder back once receiving is off, and the lesson as the machines tell it. Sent to 127.0.0.1 only.
 #include "enginesupport.h"
 #include "journalfolder.h"
+#include "journalparts.h"
 #include "journalwindow.h"
 #include "lessonnow.h"
 #include "message.h"
@@ -94,7 +95,7 @@ private slots:
         Receiving r;
         QVERIFY(r.port != 0);
         QCOMPARE(r.journal.folder(), QDir(r.receptionFolder.path()).absolutePath());
-        QVERIFY(!r.journal.table()->isColumnHidden(TReportTable::Machine));
+        QVERIFY(!table(r.journal)->isColumnHidden(TReportTable::Machine));
         QCOMPARE(r.journal.shownRows().headerData(TReportTable::Machine, Qt::Horizontal).toString(), u"Комп’ютер"_s);
 
         QCOMPARE(post(r.port, "/report", reportMessage(1, u"Шевченко"_s)), 201);
@@ -104,15 +105,15 @@ private slots:
                  u"5f0e3c2a-9b1d-4c7e-8a2f-000000000001.rtf"_s);
         QVERIFY(cell(r.journal, u"Шевченко Тарас"_s, TReportTable::Machine, Qt::DecorationRole).isNull());
         QTRY_VERIFY_WITH_TIMEOUT(
-            r.journal.stateLabel()->text().contains(u"Приймаю звіти з мережі"_s) &&
-                r.journal.stateLabel()->text().contains(u"сьогодні звітував 1 комп’ютер"_s),
+            stateLabel(r.journal)->text().contains(u"Приймаю звіти з мережі"_s) &&
+                stateLabel(r.journal)->text().contains(u"сьогодні звітував 1 комп’ютер"_s),
             Ceiling);
 
         // Off: the class folder again, as it was, and no computer column.
         r.journal.reception().receiveAction()->trigger();
         QCOMPARE(r.journal.folder(), QDir(r.classFolder.path()).absolutePath());
-        QVERIFY(r.journal.table()->isColumnHidden(TReportTable::Machine));
-        QVERIFY(!r.journal.stateLabel()->text().contains(u"Приймаю"_s));
+        QVERIFY(table(r.journal)->isColumnHidden(TReportTable::Machine));
+        QVERIFY(!stateLabel(r.journal)->text().contains(u"Приймаю"_s));
         QCOMPARE(TJournalWindow::lastFolder(), QDir(r.classFolder.path()).absolutePath());
     }
 

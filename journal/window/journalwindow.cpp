@@ -214,6 +214,7 @@ QWidget* TJournalWindow::createUnread(QWidget* parent)
 void TJournalWindow::createStatusBar()
 {
     state = new QLabel(this);
+    state->setObjectName(u"state"_s);
     state->setWordWrap(true);
     progress = new QProgressBar(this);
     progress->setAccessibleName(u"Читання папки"_s);
