@@ -25,6 +25,9 @@ namespace {
 // How often a look still running is asked whether it gets on.
 constexpr int AnsweringCheckMs = 250;
 
+// The files of a batch taken in one turn of the event loop: some milliseconds' work on a busy machine.
+constexpr qsizetype TakenAtOnce = 200;
+
 } // namespace
 
 QString everyText(int ms)
@@ -171,7 +174,9 @@ void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writte
     leaveLook();
     using Watcher = QFutureWatcher<TReportFolder::Changes>;
     looking = new Watcher(this);
-    connect(looking, &Watcher::resultsReadyAt, this, &TJournalFolder::take);
+    taken = 0;
+    takenFiles = 0;
+    connect(looking, &Watcher::resultsReadyAt, this, &TJournalFolder::takeLater);
     connect(looking, &Watcher::progressRangeChanged, this, [this](int, int maximum) {
         total = maximum;
         if (reading)
@@ -206,29 +211,52 @@ void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writte
     emit stateChanged();
 }
 
-void TJournalFolder::take(int begin, int end)
+// A look may get far ahead of the window (a large folder read on a busy machine): its batches are taken
+// a part at a time, one part for each turn of the event loop, so that the window answers between them.
+void TJournalFolder::take()
 {
+    takeDue = false;
+    if (!looking)
+        return;
     const QFuture<TReportFolder::Changes> future = looking->future();
-    for (int i = begin; i < end; ++i) {
-        const TReportFolder::Changes changes = future.resultAt(i);
-        for (const QString& path : changes.removed) {
-            known.remove(path);
-            regularFiles.remove(path);
-        }
-        for (const TFolderFile& file : changes.added) {
-            known.insert(file.path, file.key);
-            if (file.regular)
-                regularFiles.insert(file.path);
-            else
-                regularFiles.remove(file.path);
-        }
-        if (!changes.isEmpty()) {
-            reportRows->apply(changes);
-            unreadRows->apply(changes);
-        }
-        if (changes.last)
-            return lookDone(changes);
+    if (taken >= future.resultCount())
+        return;
+    const TReportFolder::Changes batch = future.resultAt(taken);
+    TReportFolder::Changes changes;
+    if (takenFiles == 0)
+        changes.removed = batch.removed;
+    changes.added = batch.added.mid(takenFiles, TakenAtOnce);
+    takenFiles += changes.added.size();
+    const bool whole = takenFiles >= batch.added.size();
+    if (whole) {
+        ++taken;
+        takenFiles = 0;
     }
+    for (const QString& path : std::as_const(changes.removed)) {
+        known.remove(path);
+        regularFiles.remove(path);
+    }
+    for (const TFolderFile& file : std::as_const(changes.added)) {
+        known.insert(file.path, file.key);
+        if (file.regular)
+            regularFiles.insert(file.path);
+        else
+            regularFiles.remove(file.path);
+    }
+    if (!changes.isEmpty()) {
+        reportRows->apply(changes);
+        unreadRows->apply(changes);
+    }
+    if (whole && batch.last)
+        return lookDone(batch);
+    if (taken < future.resultCount())
+        takeLater();
+}
+
+void TJournalFolder::takeLater()
+{
+    if (!std::exchange(takeDue, true))
+        QTimer::singleShot(0, this, &TJournalFolder::take);
 }
 
 void TJournalFolder::lookDone(const TReportFolder::Changes& last)

@@ -81,7 +81,8 @@ private:
 
     void look(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
     void start(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
-    void take(int begin, int end);
+    void take();
+    void takeLater();
     void leaveLook();
     void lookDone(const TReportFolder::Changes& last);
     void checkAnswering();
@@ -97,6 +98,10 @@ private:
     std::shared_ptr<Looks> looks;     // shared with their threads
     std::vector<std::thread> threads; // joined once their look has ended
     QTimer answering;
+    // How far the look's batches are taken: whole batches, and files of the next.
+    int taken = 0;
+    qsizetype takenFiles = 0;
+    bool takeDue = false;
 
     QString root;
     bool recursive = false;
