@@ -21,6 +21,10 @@ qint64 timeOfDayKey(const QDateTime& moment)
            moment.date().toJulianDay() % 10'000'000;
 }
 
+// What is worked out of a name is kept for the next report of the same pupil or class; a folder of
+// ever new names starts the store afresh rather than let it grow without end.
+constexpr qsizetype NamesKept = 10'000;
+
 bool isLater(qint64 a, const QString& pathA, qint64 b, const QString& pathB)
 {
     return a != b ? a > b : pathA > pathB;
@@ -28,9 +32,12 @@ bool isLater(qint64 a, const QString& pathA, qint64 b, const QString& pathB)
 
 } // namespace
 
-TReportTable::TReportTable(QObject* parent) : QAbstractTableModel(parent)
+TReportTable::TReportTable(QObject* parent)
+    : QAbstractTableModel(parent), sortKeyMaker(std::make_unique<TSortKeyMaker>())
 {
 }
+
+TReportTable::~TReportTable() = default;
 
 QString TReportTable::settingName(Counting counting)
 {
@@ -91,18 +98,25 @@ void TReportTable::setAliases(const QHash<QString, QString>& taken)
     endResetModel();
 }
 
-void TReportTable::name(Row& row) const
+void TReportTable::name(Row& row)
 {
-    const TPupilName written = TPupilName::of(row.report.pupil);
-    const auto alias = aliases.constFind(written.key);
+    // A folder holds many reports of each pupil: each name written is worked out once.
+    auto written = namesRead.constFind(row.report.pupil);
+    if (written == namesRead.cend()) {
+        if (namesRead.size() >= NamesKept)
+            namesRead.clear();
+        written = namesRead.insert(row.report.pupil, TPupilName::of(row.report.pupil));
+    }
+    const auto alias = aliases.constFind(written->key);
     row.takenFor = alias != aliases.cend();
-    row.foldedPupil = row.takenFor ? folded(*alias) : written.key;
-    row.shownPupil = row.takenFor ? *alias : written.shown;
-    row.pupilWarning = written.warning;
+    row.foldedPupil = row.takenFor ? folded(*alias) : written->key;
+    row.shownPupil = row.takenFor ? *alias : written->shown;
+    row.pupilWarning = written->warning;
     row.pupilKey = folded(row.className) + u'\n' + row.foldedPupil;
+    row.sortKeys = sortKeyMaker->keys([&row](int column) { return sortValue(row, column); });
 }
 
-TReportTable::Row TReportTable::rowFor(const TFolderFile& file) const
+TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
 {
     Row row;
     row.path = file.path;
@@ -343,25 +357,10 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         if (index.column() == Grade)
             return r.correct;
         return data(index, Qt::DisplayRole);
-    case SortRole: // TReportOrder collates the texts
-        switch (index.column()) {
-        case Pupil:
-            return row.foldedPupil;
-        case Correct:
-        case Grade:
-            return r.correct;
-        case Wrong:
-            return r.wrong;
-        case Date:
-            return row.momentMs;
-        case Time:
-            return row.timeOfDayKey;
-        case File:
-            return row.fileName;
-        case Class:
-            return folded(row.className);
-        }
-        break;
+    case SortRole:
+        return sortValue(row, index.column());
+    case SortKeysRole:
+        return QVariant::fromValue(row.sortKeys);
     case Qt::DecorationRole:
         if (index.column() == Pupil && !row.pupilWarning.isEmpty())
             return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -421,6 +420,29 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
     return {};
 }
 
+// TSortKeys collates the texts.
+QVariant TReportTable::sortValue(const Row& row, int column)
+{
+    switch (column) {
+    case Pupil:
+        return row.foldedPupil;
+    case Correct:
+    case Grade:
+        return row.report.correct;
+    case Wrong:
+        return row.report.wrong;
+    case Date:
+        return row.momentMs;
+    case Time:
+        return row.timeOfDayKey;
+    case File:
+        return row.fileName;
+    case Class:
+        return folded(row.className);
+    }
+    return {};
+}
+
 QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
@@ -444,4 +466,58 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
         return u"Клас"_s;
     }
     return {};
+}
+
+namespace {
+
+template <typename T>
+int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+} // namespace
+
+int TSortKeys::compare(int column, const TSortKeys& other) const
+{
+    switch (column) {
+    case TReportTable::Pupil:
+        return pupilKey.compare(other.pupilKey);
+    case TReportTable::Class:
+        return classKey.compare(other.classKey);
+    case TReportTable::File:
+        if (const int c = fileKey.compare(other.fileKey))
+            return c;
+        return threeWay(fileName, other.fileName);
+    default:
+        return threeWay(numbers[column], other.numbers[column]);
+    }
+}
+
+TSortKeyMaker::TSortKeyMaker() : names(QLocale(QLocale::Ukrainian, QLocale::Ukraine)), fileNames(names.locale())
+{
+    fileNames.setNumericMode(true);
+    fileNames.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+QCollatorSortKey TSortKeyMaker::nameKey(const QString& folded)
+{
+    const auto at = known.constFind(folded);
+    if (at != known.cend())
+        return *at;
+    if (known.size() >= NamesKept)
+        known.clear();
+    return *known.insert(folded, names.sortKey(folded));
+}
+
+std::shared_ptr<const TSortKeys> TSortKeyMaker::keys(const std::function<QVariant(int column)>& sortValue)
+{
+    const QString pupil = sortValue(TReportTable::Pupil).toString();
+    const QString fileName = sortValue(TReportTable::File).toString();
+    TSortKeys keys{pupil, nameKey(pupil), nameKey(sortValue(TReportTable::Class).toString()),
+                   fileNames.sortKey(fileName), fileName, {}};
+    for (int column = 0; column < TReportTable::ColumnCount; ++column)
+        if (column != TReportTable::Pupil && column != TReportTable::Class && column != TReportTable::File)
+            keys.numbers[column] = sortValue(column).toLongLong();
+    return std::make_shared<const TSortKeys>(std::move(keys));
 }
