@@ -26,7 +26,7 @@ namespace {
 constexpr int AnsweringCheckMs = 250;
 
 // The files of a batch taken in one turn of the event loop: some milliseconds' work on a busy machine.
-constexpr qsizetype TakenAtOnce = 200;
+constexpr qsizetype TakenAtOnce = 100;
 
 } // namespace
 
