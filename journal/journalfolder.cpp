@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPromise>
 
@@ -25,8 +26,10 @@ namespace {
 // How often a look still running is asked whether it gets on.
 constexpr int AnsweringCheckMs = 250;
 
-// The files of a batch taken in one turn of the event loop: some milliseconds' work on a busy machine.
+// The files of a batch taken at once, and how long a turn of the event loop takes parts: the window
+// answers between turns, and a fast machine takes many parts a turn (each turn repaints the table).
 constexpr qsizetype TakenAtOnce = 100;
+constexpr qint64 TurnMs = 15;
 
 } // namespace
 
@@ -212,15 +215,23 @@ void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writte
 }
 
 // A look may get far ahead of the window (a large folder read on a busy machine): its batches are taken
-// a part at a time, one part for each turn of the event loop, so that the window answers between them.
+// a part at a time, for some milliseconds a turn of the event loop, so that the window answers between.
 void TJournalFolder::take()
 {
     takeDue = false;
-    if (!looking)
-        return;
+    QElapsedTimer turn;
+    turn.start();
+    while (looking && taken < looking->future().resultCount()) {
+        if (takePart())
+            return; // the look is done
+        if (turn.elapsed() >= TurnMs)
+            return takeLater();
+    }
+}
+
+bool TJournalFolder::takePart()
+{
     const QFuture<TReportFolder::Changes> future = looking->future();
-    if (taken >= future.resultCount())
-        return;
     const TReportFolder::Changes batch = future.resultAt(taken);
     TReportFolder::Changes changes;
     if (takenFiles == 0)
@@ -247,10 +258,10 @@ void TJournalFolder::take()
         reportRows->apply(changes);
         unreadRows->apply(changes);
     }
-    if (whole && batch.last)
-        return lookDone(batch);
-    if (taken < future.resultCount())
-        takeLater();
+    if (!whole || !batch.last)
+        return false;
+    lookDone(batch);
+    return true;
 }
 
 void TJournalFolder::takeLater()

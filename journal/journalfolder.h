@@ -82,6 +82,7 @@ private:
     void look(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
     void start(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
     void take();
+    bool takePart();
     void takeLater();
     void leaveLook();
     void lookDone(const TReportFolder::Changes& last);
