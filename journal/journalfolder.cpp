@@ -29,7 +29,7 @@ constexpr int AnsweringCheckMs = 250;
 // The files of a batch taken at once, and how long a turn of the event loop takes parts: the window
 // answers between turns, and a fast machine takes many parts a turn (each turn repaints the table).
 constexpr qsizetype TakenAtOnce = 100;
-constexpr qint64 TurnMs = 15;
+constexpr qint64 TurnMs = 8;
 
 } // namespace
 
