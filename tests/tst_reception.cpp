@@ -16,7 +16,6 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -57,7 +56,7 @@ int post(quint16 port, const QByteArray& target, const QByteArray& body)
 // The cells of the column in the rows shown whose pupil is the one given.
 QVariant cell(const TJournalWindow& journal, const QString& pupil, int column, int role = Qt::DisplayRole)
 {
-    const QSortFilterProxyModel& rows = journal.shownRows();
+    const QAbstractItemModel& rows = journal.shownRows();
     for (int row = 0; row < rows.rowCount(); ++row)
         if (rows.index(row, TReportTable::Pupil).data().toString() == pupil)
             return rows.index(row, column).data(role);
@@ -94,7 +93,7 @@ private slots:
         Receiving r;
         QVERIFY(r.port != 0);
         QCOMPARE(r.journal.folder(), QDir(r.receptionFolder.path()).absolutePath());
-        QVERIFY(!r.journal.table()->isColumnHidden(TReportTable::Machine));
+        QVERIFY(!r.journal.findChild<QTableView*>(u"reports"_s)->isColumnHidden(TReportTable::Machine));
         QCOMPARE(r.journal.shownRows().headerData(TReportTable::Machine, Qt::Horizontal).toString(), u"Комп’ютер"_s);
 
         QCOMPARE(post(r.port, "/report", reportMessage(1, u"Шевченко"_s)), 201);
@@ -104,15 +103,15 @@ private slots:
                  u"5f0e3c2a-9b1d-4c7e-8a2f-000000000001.rtf"_s);
         QVERIFY(cell(r.journal, u"Шевченко Тарас"_s, TReportTable::Machine, Qt::DecorationRole).isNull());
         QTRY_VERIFY_WITH_TIMEOUT(
-            r.journal.stateLabel()->text().contains(u"Приймаю звіти з мережі"_s) &&
-                r.journal.stateLabel()->text().contains(u"сьогодні звітував 1 комп’ютер"_s),
+            r.journal.findChild<QLabel*>(u"state"_s)->text().contains(u"Приймаю звіти з мережі"_s) &&
+                r.journal.findChild<QLabel*>(u"state"_s)->text().contains(u"сьогодні звітував 1 комп’ютер"_s),
             Ceiling);
 
         // Off: the class folder again, as it was, and no computer column.
         r.journal.reception().receiveAction()->trigger();
         QCOMPARE(r.journal.folder(), QDir(r.classFolder.path()).absolutePath());
-        QVERIFY(r.journal.table()->isColumnHidden(TReportTable::Machine));
-        QVERIFY(!r.journal.stateLabel()->text().contains(u"Приймаю"_s));
+        QVERIFY(r.journal.findChild<QTableView*>(u"reports"_s)->isColumnHidden(TReportTable::Machine));
+        QVERIFY(!r.journal.findChild<QLabel*>(u"state"_s)->text().contains(u"Приймаю"_s));
         QCOMPARE(TJournalWindow::lastFolder(), QDir(r.classFolder.path()).absolutePath());
     }
 
