@@ -101,7 +101,9 @@ private slots:
                                   u"kl3-pc07"_s, Ceiling);
         QCOMPARE(cell(r.journal, u"Шевченко Тарас"_s, TReportTable::File).toString(),
                  u"5f0e3c2a-9b1d-4c7e-8a2f-000000000001.rtf"_s);
-        QVERIFY(cell(r.journal, u"Шевченко Тарас"_s, TReportTable::Machine, Qt::DecorationRole).isNull());
+        QCOMPARE(cell(r.journal, u"Шевченко Тарас"_s, TReportTable::Machine, TReportTable::MarkRole)
+                     .value<TReportTable::NameMark>(),
+                 TReportTable::NameMark::None);
         QTRY_VERIFY_WITH_TIMEOUT(
             r.journal.findChild<QLabel*>(u"state"_s)->text().contains(u"Приймаю звіти з мережі"_s) &&
                 r.journal.findChild<QLabel*>(u"state"_s)->text().contains(u"сьогодні звітував 1 комп’ютер"_s),
@@ -125,7 +127,9 @@ private slots:
         QCOMPARE(post(r.port, "/report", reportMessage(2, u"Бойко"_s)), 201);
         for (const QString& pupil : {u"Шевченко Тарас"_s, u"Бойко Тарас"_s}) {
             QTRY_VERIFY_WITH_TIMEOUT(
-                !cell(r.journal, pupil, TReportTable::Machine, Qt::DecorationRole).isNull(), Ceiling);
+                cell(r.journal, pupil, TReportTable::Machine, TReportTable::MarkRole).value<TReportTable::NameMark>() ==
+                    TReportTable::NameMark::Warning,
+                Ceiling);
             const QString tip = cell(r.journal, pupil, TReportTable::Machine, Qt::ToolTipRole).toString();
             for (const QString& part : {u"kl3-pc07"_s, u"127.0.0.1"_s, u"Шевченко Тарас"_s, u"Бойко Тарас"_s,
                                          QDate::currentDate().toString(u"dd.MM.yyyy"_s)})
