@@ -84,6 +84,7 @@ public:
         switch (column) {
         case TReportTable::Pupil:
         case TReportTable::Class:
+        case TReportTable::Machine:
             return names.compare(x.toString(), y.toString());
         case TReportTable::File:
             if (const int c = fileNames.compare(x.toString(), y.toString()))
@@ -145,6 +146,36 @@ class TestReportOrder : public QObject
     Q_OBJECT
 
 private slots:
+    // The computer a report came from sorts as a name, and a row sorts anew when its computer becomes known
+    // or changes; a report read from the folder has none.
+    void sortsByTheComputerAsItBecomesKnown()
+    {
+        TReportTable reports;
+        QList<TFolderFile> files;
+        for (int i = 0; i < pool.size(); ++i)
+            files << fileOf(i);
+        reports.reset(files);
+        TReportOrder order;
+        order.setSourceModel(&reports);
+        QAbstractItemModelTester tester(&order, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const TOrderByCollation byCollation;
+        const auto fileName = [](int i) { return pool[i].name; };
+        const QList<QHash<QString, TSender>> senders{
+            {{fileName(0), {u"ґ-пк"_s, {}}}, {fileName(1), {u"г-пк"_s, {}}}, {fileName(2), {u"є-пк"_s, {}}},
+             {fileName(3), {u"е-пк"_s, {}}}, {fileName(4), {u"и-пк"_s, {}}}},
+            {{fileName(0), {u"а-пк"_s, {}}}, {fileName(1), {u"я-пк"_s, {}}}, {fileName(5), {u"ї-пк"_s, {}}},
+             {fileName(6), {u"і-пк"_s, {}}}},
+        };
+        for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            order.sort(TReportTable::Machine, sortOrder);
+            for (const QHash<QString, TSender>& sent : senders) {
+                reports.setSenders(sent);
+                QCOMPARE(reports.index(0, TReportTable::Machine).data().toString(), sent.value(pool[0].name).machine);
+                QCOMPARE(linesOf(order), byCollation.shown(reports, TReportTable::Machine, sortOrder, {}));
+            }
+        }
+    }
+
     // Steps: "add 3,1" (a batch of reports of the pool), "remove 2,5", "rewrite 4" (the file written anew
     // by another pupil), "filter шевч", "sort 4 down", "count best".
     void keepsOrderAndCountsAsRowsChange_data()
