@@ -332,8 +332,10 @@ void TReportOrder::sourceDataChanged(const QModelIndex& topLeft, const QModelInd
             }
         }
     }
-    const auto inPlace = [this](int row) {
-        return (row == 0 || before(rows[row - 1], rows[row])) &&
+    // A row is in place when it sorts between its neighbours, but only while they stay: of several rows
+    // changed at once (a computer becoming known for many reports) each is placed anew.
+    const auto inPlace = [this, alone = changed.size() == 1](int row) {
+        return alone && (row == 0 || before(rows[row - 1], rows[row])) &&
                (row + 1 == rows.size() || before(rows[row], rows[row + 1]));
     };
     QList<int> going, coming;
