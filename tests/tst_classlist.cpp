@@ -359,9 +359,6 @@ private slots:
         both.addSourceModel(&missing);
         TReportOrder shown;
         shown.setSourceModel(&both);
-        shown.setFilterRole(TReportTable::FilterRole);
-        shown.setFilterKeyColumn(TReportTable::Pupil);
-        shown.setDynamicSortFilter(true);
         shown.sort(TReportTable::Pupil);
 
         QCOMPARE(pupilsOf(shown), (QStringList{u"Бондаренко Анна: не здано"_s, u"Петренко Гість"_s,

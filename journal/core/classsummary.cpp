@@ -10,6 +10,29 @@
 
 using namespace Qt::StringLiterals;
 
+TClassSummary::Share TClassSummary::shareOf(const QModelIndex& row)
+{
+    const QModelIndex pupil = row.siblingAtColumn(TReportTable::Pupil);
+    if (pupil.data(TMissingPupils::MissingRole).toBool())
+        return {};
+    if (!pupil.data(TReportTable::CountedRole).toBool())
+        return {true};
+    const int grade = pupil.data(TReportTable::GradeRole).toInt();
+    return {true, grade < 0 || grade > TQuestionBank::Size ? -1 : grade};
+}
+
+void TClassSummary::count(const Share& share, int times)
+{
+    if (!share.report)
+        return;
+    reports += times;
+    if (share.grade < 0)
+        return;
+    pupils += times;
+    pupilsPerGrade[share.grade] += times;
+    gradeSum += qint64(share.grade) * times;
+}
+
 TClassSummary TClassSummary::of(const QAbstractItemModel& rows, const TMissingPupils* missing)
 {
     TClassSummary s;
@@ -17,22 +40,8 @@ TClassSummary TClassSummary::of(const QAbstractItemModel& rows, const TMissingPu
         s.listed = missing->listed();
         s.handedIn = missing->handedIn();
     }
-    int sum = 0;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-        const QModelIndex index = rows.index(row, TReportTable::Pupil);
-        if (index.data(TMissingPupils::MissingRole).toBool())
-            continue;
-        ++s.reports;
-        if (!index.data(TReportTable::CountedRole).toBool())
-            continue;
-        const int grade = index.data(TReportTable::GradeRole).toInt();
-        if (grade < 0 || grade > TQuestionBank::Size)
-            continue;
-        ++s.pupils;
-        ++s.pupilsPerGrade[grade];
-        sum += grade;
-    }
-    s.meanGrade = s.pupils > 0 ? double(sum) / s.pupils : 0;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        s.add(shareOf(rows.index(row, TReportTable::Pupil)));
     return s;
 }
 
@@ -41,7 +50,7 @@ QString TClassSummary::text() const
     const QLocale ukrainian(QLocale::Ukrainian, QLocale::Ukraine);
     QString text = u"Звітів: %1, учнів: %2"_s.arg(reports).arg(pupils);
     if (pupils > 0)
-        text += u", середня оцінка: "_s + ukrainian.toString(meanGrade, 'f', 1);
+        text += u", середня оцінка: "_s + ukrainian.toString(meanGrade(), 'f', 1);
     if (listed > 0)
         text += u"; здали %1 з %2"_s.arg(handedIn).arg(listed);
     return text;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QPromise>
 
@@ -24,6 +25,11 @@ namespace {
 
 // How often a look still running is asked whether it gets on.
 constexpr int AnsweringCheckMs = 250;
+
+// The files of a batch taken at once, and how long a turn of the event loop takes parts: the window
+// answers between turns, and a fast machine takes many parts a turn (each turn repaints the table).
+constexpr qsizetype TakenAtOnce = 100;
+constexpr qint64 TurnMs = 8;
 
 } // namespace
 
@@ -171,7 +177,9 @@ void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writte
     leaveLook();
     using Watcher = QFutureWatcher<TReportFolder::Changes>;
     looking = new Watcher(this);
-    connect(looking, &Watcher::resultsReadyAt, this, &TJournalFolder::take);
+    taken = 0;
+    takenFiles = 0;
+    connect(looking, &Watcher::resultsReadyAt, this, &TJournalFolder::takeLater);
     connect(looking, &Watcher::progressRangeChanged, this, [this](int, int maximum) {
         total = maximum;
         if (reading)
@@ -206,29 +214,60 @@ void TJournalFolder::start(TReportFolder::Kind kind, const QSet<QString>& writte
     emit stateChanged();
 }
 
-void TJournalFolder::take(int begin, int end)
+// A look may get far ahead of the window (a large folder read on a busy machine): its batches are taken
+// a part at a time, for some milliseconds a turn of the event loop, so that the window answers between.
+void TJournalFolder::take()
+{
+    takeDue = false;
+    QElapsedTimer turn;
+    turn.start();
+    while (looking && taken < looking->future().resultCount()) {
+        if (takePart())
+            return; // the look is done
+        if (turn.elapsed() >= TurnMs)
+            return takeLater();
+    }
+}
+
+bool TJournalFolder::takePart()
 {
     const QFuture<TReportFolder::Changes> future = looking->future();
-    for (int i = begin; i < end; ++i) {
-        const TReportFolder::Changes changes = future.resultAt(i);
-        for (const QString& path : changes.removed) {
-            known.remove(path);
-            regularFiles.remove(path);
-        }
-        for (const TFolderFile& file : changes.added) {
-            known.insert(file.path, file.key);
-            if (file.regular)
-                regularFiles.insert(file.path);
-            else
-                regularFiles.remove(file.path);
-        }
-        if (!changes.isEmpty()) {
-            reportRows->apply(changes);
-            unreadRows->apply(changes);
-        }
-        if (changes.last)
-            return lookDone(changes);
+    const TReportFolder::Changes batch = future.resultAt(taken);
+    TReportFolder::Changes changes;
+    if (takenFiles == 0)
+        changes.removed = batch.removed;
+    changes.added = batch.added.mid(takenFiles, TakenAtOnce);
+    takenFiles += changes.added.size();
+    const bool whole = takenFiles >= batch.added.size();
+    if (whole) {
+        ++taken;
+        takenFiles = 0;
     }
+    for (const QString& path : std::as_const(changes.removed)) {
+        known.remove(path);
+        regularFiles.remove(path);
+    }
+    for (const TFolderFile& file : std::as_const(changes.added)) {
+        known.insert(file.path, file.key);
+        if (file.regular)
+            regularFiles.insert(file.path);
+        else
+            regularFiles.remove(file.path);
+    }
+    if (!changes.isEmpty()) {
+        reportRows->apply(changes);
+        unreadRows->apply(changes);
+    }
+    if (!whole || !batch.last)
+        return false;
+    lookDone(batch);
+    return true;
+}
+
+void TJournalFolder::takeLater()
+{
+    if (!std::exchange(takeDue, true))
+        QTimer::singleShot(0, this, &TJournalFolder::take);
 }
 
 void TJournalFolder::lookDone(const TReportFolder::Changes& last)

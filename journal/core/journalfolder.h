@@ -79,7 +79,9 @@ private:
 
     void look(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
     void start(TReportFolder::Kind kind, const QSet<QString>& writtenTo);
-    void take(int begin, int end);
+    void take();
+    bool takePart();
+    void takeLater();
     void leaveLook();
     void lookDone(const TReportFolder::Changes& last);
     void checkAnswering();
@@ -95,6 +97,10 @@ private:
     std::shared_ptr<Looks> looks;     // shared with their threads
     std::vector<std::thread> threads; // joined once their look has ended
     QTimer answering;
+    // How far the look's batches are taken: whole batches, and files of the next.
+    int taken = 0;
+    qsizetype takenFiles = 0;
+    bool takeDue = false;
 
     QString root;
     bool recursive = false;

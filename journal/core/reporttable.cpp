@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QFont>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,6 +22,10 @@ qint64 timeOfDayKey(const QDateTime& moment)
            moment.date().toJulianDay() % 10'000'000;
 }
 
+// What is worked out of a name is kept for the next report of the same pupil or class; a folder of
+// ever new names starts the store afresh rather than let it grow without end.
+constexpr qsizetype NamesKept = 10'000;
+
 bool isLater(qint64 a, const QString& pathA, qint64 b, const QString& pathB)
 {
     return a != b ? a > b : pathA > pathB;
@@ -26,9 +33,12 @@ bool isLater(qint64 a, const QString& pathA, qint64 b, const QString& pathB)
 
 } // namespace
 
-TReportTable::TReportTable(QObject* parent) : QAbstractTableModel(parent)
+TReportTable::TReportTable(QObject* parent)
+    : QAbstractTableModel(parent), sortKeyMaker(std::make_unique<TSortKeyMaker>())
 {
 }
+
+TReportTable::~TReportTable() = default;
 
 QString TReportTable::settingName(Counting counting)
 {
@@ -89,18 +99,25 @@ void TReportTable::setAliases(const QHash<QString, QString>& taken)
     endResetModel();
 }
 
-void TReportTable::name(Row& row) const
+void TReportTable::name(Row& row)
 {
-    const TPupilName written = TPupilName::of(row.report.pupil);
-    const auto alias = aliases.constFind(written.key);
+    // A folder holds many reports of each pupil: each name written is worked out once.
+    auto written = namesRead.constFind(row.report.pupil);
+    if (written == namesRead.cend()) {
+        if (namesRead.size() >= NamesKept)
+            namesRead.clear();
+        written = namesRead.insert(row.report.pupil, TPupilName::of(row.report.pupil));
+    }
+    const auto alias = aliases.constFind(written->key);
     row.takenFor = alias != aliases.cend();
-    row.foldedPupil = row.takenFor ? TPupilName::fold(*alias) : written.key;
-    row.shownPupil = row.takenFor ? *alias : written.shown;
-    row.pupilWarning = written.warning;
+    row.foldedPupil = row.takenFor ? TPupilName::fold(*alias) : written->key;
+    row.shownPupil = row.takenFor ? *alias : written->shown;
+    row.pupilWarning = written->warning;
     row.pupilKey = pupilKey(TPupilName::fold(row.className), row.foldedPupil);
+    row.sortKeys = sortKeyMaker->keys([this, &row](int column) { return sortValue(row, column); });
 }
 
-TReportTable::Row TReportTable::rowFor(const TFolderFile& file) const
+TReportTable::Row TReportTable::rowFor(const TFolderFile& file)
 {
     Row row;
     row.path = file.path;
@@ -343,27 +360,10 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
         if (index.column() == Grade)
             return r.correct;
         return data(index, Qt::DisplayRole);
-    case SortRole: // TReportOrder collates the texts
-        switch (index.column()) {
-        case Pupil:
-            return row.foldedPupil;
-        case Correct:
-        case Grade:
-            return r.correct;
-        case Wrong:
-            return r.wrong;
-        case Date:
-            return row.momentMs;
-        case Time:
-            return row.timeOfDayKey;
-        case File:
-            return row.fileName;
-        case Class:
-            return TPupilName::fold(row.className);
-        case Machine:
-            return senders.value(row.fileName).machine;
-        }
-        break;
+    case SortRole:
+        return sortValue(row, index.column());
+    case SortKeysRole:
+        return QVariant::fromValue(row.sortKeys);
     case MarkRole:
         if (index.column() == Machine)
             return QVariant::fromValue(senders.value(row.fileName).doubt.isEmpty() ? NameMark::None
@@ -428,6 +428,31 @@ QVariant TReportTable::data(const QModelIndex& index, int role) const
     return {};
 }
 
+// TSortKeys collates the texts.
+QVariant TReportTable::sortValue(const Row& row, int column) const
+{
+    switch (column) {
+    case Pupil:
+        return row.foldedPupil;
+    case Correct:
+    case Grade:
+        return row.report.correct;
+    case Wrong:
+        return row.report.wrong;
+    case Date:
+        return row.momentMs;
+    case Time:
+        return row.timeOfDayKey;
+    case File:
+        return row.fileName;
+    case Class:
+        return TPupilName::fold(row.className);
+    case Machine:
+        return senders.value(row.fileName).machine;
+    }
+    return {};
+}
+
 QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
@@ -457,7 +482,73 @@ QVariant TReportTable::headerData(int section, Qt::Orientation orientation, int 
 
 void TReportTable::setSenders(const QHash<QString, TSender>& sent)
 {
-    senders = sent;
+    // The rows whose computer changed sort anew by it; the others keep their keys.
+    const QHash<QString, TSender> before = std::exchange(senders, sent);
+    for (Row& row : rows)
+        if (before.value(row.fileName).machine != senders.value(row.fileName).machine)
+            row.sortKeys = sortKeyMaker->keys([this, &row](int column) { return sortValue(row, column); });
     if (!rows.isEmpty())
         emit dataChanged(index(0, Machine), index(int(rows.size()) - 1, Machine));
+}
+
+namespace {
+
+template <typename T>
+int threeWay(const T& a, const T& b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+} // namespace
+
+int TSortKeys::compare(int column, const TSortKeys& other) const
+{
+    switch (column) {
+    case TReportTable::Pupil:
+        return pupilKey.compare(other.pupilKey);
+    case TReportTable::Class:
+        return classKey.compare(other.classKey);
+    case TReportTable::Machine:
+        return machineKey.compare(other.machineKey);
+    case TReportTable::File:
+        if (const int c = fileKey.compare(other.fileKey))
+            return c;
+        return threeWay(fileName, other.fileName);
+    default:
+        return threeWay(numbers[column], other.numbers[column]);
+    }
+}
+
+TSortKeyMaker::TSortKeyMaker() : names(QLocale(QLocale::Ukrainian, QLocale::Ukraine)), fileNames(names.locale())
+{
+    fileNames.setNumericMode(true);
+    fileNames.setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+QCollatorSortKey TSortKeyMaker::nameKey(const QString& folded)
+{
+    const auto at = known.constFind(folded);
+    if (at != known.cend())
+        return *at;
+    if (known.size() >= NamesKept)
+        known.clear();
+    return *known.insert(folded, names.sortKey(folded));
+}
+
+std::shared_ptr<const TSortKeys> TSortKeyMaker::keys(const std::function<QVariant(int column)>& sortValue)
+{
+    const QString pupil = sortValue(TReportTable::Pupil).toString();
+    const QString fileName = sortValue(TReportTable::File).toString();
+    TSortKeys keys{pupil,
+                   nameKey(pupil),
+                   nameKey(sortValue(TReportTable::Class).toString()),
+                   nameKey(sortValue(TReportTable::Machine).toString()),
+                   fileNames.sortKey(fileName),
+                   fileName,
+                   {}};
+    constexpr std::array texts{TReportTable::Pupil, TReportTable::Class, TReportTable::Machine, TReportTable::File};
+    for (int column = 0; column < TReportTable::ColumnCount; ++column)
+        if (std::find(texts.begin(), texts.end(), column) == texts.end())
+            keys.numbers[column] = sortValue(column).toLongLong();
+    return std::make_shared<const TSortKeys>(std::move(keys));
 }

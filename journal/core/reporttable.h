@@ -1,13 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "pupilname.h"
 #include "reportfolder.h"
 #include "receptionfolder.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
 #include <QHash>
 #include <QList>
 #include <QSet>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+struct TSortKeys;
+class TSortKeyMaker;
 
 // The reports of the folder, one row each. A pupil with several reports has them all, and the one that
 // counts for the pupil is marked: the last, the first or the best (setCounting). A pupil is the name in
@@ -31,6 +40,7 @@ public:
         PathRole,
         ExportRole, // the cell as a spreadsheet takes it: a number for the counts and the grade
         MarkRole,   // NameMark, of the pupil's cell: the view shows its icon
+        SortKeysRole, // std::shared_ptr<const TSortKeys>: the row's SortRole in every column, made once
     };
     // What the pupil's cell is marked with, as the view draws it in the style's own icon.
     enum class NameMark { None, Warning };
@@ -41,6 +51,7 @@ public:
     enum class Counting { Last, First, Best };
 
     explicit TReportTable(QObject* parent = nullptr);
+    ~TReportTable() override;
 
     Counting counting() const { return rule; }
     void setCounting(Counting counting);
@@ -88,10 +99,12 @@ private:
         bool dateDoubtful = false; // counts only for a pupil with no other report
         bool counted = true;
         int pupilsReports = 1;
+        std::shared_ptr<const TSortKeys> sortKeys;
     };
 
-    Row rowFor(const TFolderFile& file) const;
-    void name(Row& row) const;
+    QVariant sortValue(const Row& row, int column) const;
+    Row rowFor(const TFolderFile& file);
+    void name(Row& row);
     bool countsBefore(const Row& a, const Row& b) const;
     // Every pupil's reports grouped and marked anew.
     void markCounted(bool notify);
@@ -106,6 +119,40 @@ private:
     QHash<QString, QStringList> pathsOfPupil; // by pupil key
     QHash<QString, QString> aliases;
     QHash<QString, TSender> senders;
+    QHash<QString, TPupilName> namesRead; // by the name as written
     bool reachable = true;
     Counting rule = Counting::Last;
+    std::unique_ptr<TSortKeyMaker> sortKeyMaker;
+};
+
+// What a row sorts by in each column (its TReportTable::SortRole), worked out once when the row is made:
+// the texts as collation keys (names in the Ukrainian alphabet's order, file names with their numbers
+// read as numbers), so that sorting many rows compares bytes rather than collating two texts each time.
+struct TSortKeys {
+    QString pupil; // folded, as the filter finds it
+    QCollatorSortKey pupilKey;
+    QCollatorSortKey classKey;
+    QCollatorSortKey machineKey;
+    QCollatorSortKey fileKey;
+    QString fileName; // "а.rtf" and "А.rtf", which the collation ties, are two files
+    std::array<qint64, TReportTable::ColumnCount> numbers{}; // the columns that are no texts
+
+    // As the collation compares the texts: < 0 when this sorts before `other` in the column.
+    int compare(int column, const TSortKeys& other) const;
+};
+
+// Makes the keys, each name's once: a folder's pupils have many reports, a class many pupils.
+class TSortKeyMaker
+{
+public:
+    TSortKeyMaker();
+    // `sortValue(column)`: the row's SortRole in that column.
+    std::shared_ptr<const TSortKeys> keys(const std::function<QVariant(int column)>& sortValue);
+
+private:
+    QCollatorSortKey nameKey(const QString& folded);
+
+    QCollator names;
+    QCollator fileNames;
+    QHash<QString, QCollatorSortKey> known;
 };

@@ -11,13 +11,15 @@ TShownReports::TShownReports(TReportTable& reports, QObject* parent) : QObject(p
     both.addSourceModel(&dayRows);
     both.addSourceModel(&missingRows);
     shownRows.setSourceModel(&both);
-    shownRows.setFilterRole(TReportTable::FilterRole);
-    shownRows.setFilterKeyColumn(TReportTable::Pupil);
 }
 
 TClassSummary TShownReports::summary() const
 {
-    return TClassSummary::of(shownRows, &missingRows);
+    // The order keeps the rows' counts as they change; the class list's stand beside them.
+    TClassSummary s = shownRows.summary();
+    s.listed = missingRows.listed();
+    s.handedIn = missingRows.handedIn();
+    return s;
 }
 
 QByteArray TShownReports::csv(QChar separator) const

@@ -65,6 +65,8 @@ namespace {
 
 // The summary and the chart follow the rows this soon.
 constexpr int SummaryMs = 100;
+// The columns fit the rows as they come in this often.
+constexpr int ColumnsMs = 250;
 
 QString title()
 {
@@ -144,7 +146,6 @@ QLayout* TJournalWindow::createFilterRow(QWidget* parent)
 QWidget* TJournalWindow::createTable(QWidget* parent)
 {
     TReportOrder* shown = &models->shown();
-    shown->setDynamicSortFilter(true);
     view = new QTableView(parent);
     view->setObjectName(u"reports"_s);
     view->setHorizontalHeader(new TSortHeader(view));
@@ -240,7 +241,7 @@ void TJournalWindow::connectFolder()
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
 
     // The summary and the chart are redrawn once for a batch of row changes, and while a large folder's
-    // batches come in, a few times a second: each redraw reads every row.
+    // batches come in, a few times a second (the counts are kept by the order as rows change).
     summaryDue.setSingleShot(true);
     summaryDue.setInterval(SummaryMs);
     connect(&summaryDue, &QTimer::timeout, this, &TJournalWindow::showSummary);
@@ -259,12 +260,18 @@ void TJournalWindow::connectFolder()
         connect(unreadFiles, signal, this, &TJournalWindow::showUnreadCount);
     connect(unreadFiles, &QAbstractItemModel::modelReset, this, &TJournalWindow::showUnreadCount);
     // The columns fit the rows as they come in, and a folder's rows anew.
+    // Each column's texts are measured in a turn of the event loop of its own: all at once, they would
+    // hold the window for tens of milliseconds on a busy machine.
     columnsDue.setSingleShot(true);
-    columnsDue.setInterval(250);
-    connect(&columnsDue, &QTimer::timeout, this, [this] { fitColumns(false); });
+    connect(&columnsDue, &QTimer::timeout, this, [this] {
+        fitColumn(columnFitting, false);
+        columnFitting = (columnFitting + 1) % TReportTable::ColumnCount;
+        if (columnFitting > 0)
+            columnsDue.start(0);
+    });
     connect(shown, &QAbstractItemModel::rowsInserted, this, [this] {
         if (!columnsDue.isActive()) // not restarted: a long read still fits a few times a second
-            columnsDue.start();
+            columnsDue.start(ColumnsMs);
     });
     connect(shown, &QAbstractItemModel::modelReset, this, [this] { fitColumns(true); });
     connect(&models->missing(), &TMissingPupils::offersChanged, this, &TJournalWindow::showOffer);
@@ -433,11 +440,6 @@ void TJournalWindow::showState()
     const QString receiving = receptionPanel ? receptionPanel->reception().stateText() : QString();
     state->setText(receiving.isEmpty() ? journal->stateText() : journal->stateText() + u'\n' + receiving);
     progress->setVisible(journal->isReading());
-    // A sorting view places each new row by itself, at a cost that grows with the rows shown: while a
-    // folder is read whole, its rows come in at the end and are sorted once it is read.
-    TReportOrder& shown = models->shown();
-    if (shown.dynamicSortFilter() == journal->isReading())
-        shown.setDynamicSortFilter(!journal->isReading());
 }
 
 void TJournalWindow::showProgress(int done, int total)
@@ -447,7 +449,7 @@ void TJournalWindow::showProgress(int done, int total)
     progress->setVisible(journal->isReading());
 }
 
-const QSortFilterProxyModel& TJournalWindow::shownRows() const
+const TReportOrder& TJournalWindow::shownRows() const
 {
     return models->shown();
 }
@@ -698,18 +700,21 @@ void TJournalWindow::createSortMenu(QMenu* view)
 // widen: a width the teacher set stays unless a text needs more.
 void TJournalWindow::fitColumns(bool shrink)
 {
+    for (int column = 0; column < view->horizontalHeader()->count(); ++column)
+        fitColumn(column, shrink);
+}
+
+void TJournalWindow::fitColumn(int column, bool shrink)
+{
+    if (view->isColumnHidden(column))
+        return;
     const int nameCap = view->fontMetrics().averageCharWidth() * 40;
-    QHeaderView* header = view->horizontalHeader();
-    for (int column = 0; column < header->count(); ++column) {
-        if (view->isColumnHidden(column))
-            continue;
-        const int before = view->columnWidth(column);
-        view->resizeColumnToContents(column);
-        int wanted = view->columnWidth(column);
-        if (column == TReportTable::Pupil || column == TReportTable::Class)
-            wanted = std::min(wanted, nameCap);
-        view->setColumnWidth(column, shrink ? wanted : std::max(wanted, before));
-    }
+    const int before = view->columnWidth(column);
+    view->resizeColumnToContents(column);
+    int wanted = view->columnWidth(column);
+    if (column == TReportTable::Pupil || column == TReportTable::Class)
+        wanted = std::min(wanted, nameCap);
+    view->setColumnWidth(column, shrink ? wanted : std::max(wanted, before));
 }
 
 bool TJournalWindow::eventFilter(QObject* watched, QEvent* event)

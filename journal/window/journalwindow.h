@@ -2,6 +2,7 @@
 #pragma once
 
 #include "printout.h"
+#include "reportorder.h"
 #include "reporttable.h"
 
 #include <QMainWindow>
@@ -55,7 +56,7 @@ public:
     TReportTable::Counting counting() const;
 
     // The rows as shown (sorted and filtered), and what the exports make of them.
-    const QSortFilterProxyModel& shownRows() const;
+    const TReportOrder& shownRows() const;
     QByteArray csv(QChar separator = u',') const;
     QByteArray pupilsCsv(QChar separator = u',') const; // one row per pupil
     TPrintout printout() const;
@@ -95,6 +96,7 @@ private:
     void showDays();
     void showOffer();
     void fitColumns(bool shrink);
+    void fitColumn(int column, bool shrink);
     void connectFolder();
     void restoreLayout();
     void showUnreadCount();
@@ -131,6 +133,7 @@ private:
     QMenu* viewMenu = nullptr;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
     QTimer columnsDue; // the columns fit the rows come in, at most a few times a second
+    int columnFitting = 0; // the column fitted next
     QTimer dayTurns; // "сьогодні" and "цього тижня" move on at midnight while the journal stays open
     QDate daysOf; // the day the days shown were chosen on
 };
