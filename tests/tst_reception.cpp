@@ -17,7 +17,6 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QSignalSpy>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -58,7 +57,7 @@ int post(quint16 port, const QByteArray& target, const QByteArray& body)
 // The cells of the column in the rows shown whose pupil is the one given.
 QVariant cell(const TJournalWindow& journal, const QString& pupil, int column, int role = Qt::DisplayRole)
 {
-    const QSortFilterProxyModel& rows = journal.shownRows();
+    const QAbstractItemModel& rows = journal.shownRows();
     for (int row = 0; row < rows.rowCount(); ++row)
         if (rows.index(row, TReportTable::Pupil).data().toString() == pupil)
             return rows.index(row, column).data(role);
