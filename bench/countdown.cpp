@@ -12,6 +12,8 @@
 #include "application.h"
 #include "program.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTimer>
@@ -42,7 +44,17 @@ int main(int argc, char** argv)
         if (count == ticks)
             QCoreApplication::quit();
     });
-    clock.start();
+    // The test starts behind the greeting box, as for the pupil; the countdown starts once it is
+    // dismissed, which is where the clock starts too.
+    QTimer dismiss;
+    QObject::connect(&dismiss, &QTimer::timeout, &app, [&] {
+        if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dismiss.stop();
+            box->accept();
+            clock.start();
+        }
+    });
+    dismiss.start(10);
     test->attempt.start();
     test->show();
     QCoreApplication::exec();
