@@ -34,6 +34,11 @@ TReceptionPanel::TReceptionPanel(TJournalWindow& window, QMenu& classMenu, QMenu
     createDock();
     viewMenu.addSeparator();
     viewMenu.addAction(dock->toggleViewAction());
+    // Opened from the menu, the lesson is what the teacher wants to read next, by eye or by ear.
+    connect(dock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+        if (shown)
+            lessonView->setFocus(Qt::OtherFocusReason);
+    });
 
     connect(receiving, &TReception::listening, this, &TReceptionPanel::listening);
     connect(receiving, &TReception::sendersChanged, this,
