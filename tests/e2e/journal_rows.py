@@ -14,6 +14,7 @@ round trip to the journal's window thread: --longest-ms fails the wait when one 
 did not answer meanwhile)."""
 
 import argparse
+import fnmatch
 import sys
 import time
 
@@ -127,7 +128,7 @@ def main():
     parser.add_argument("--columns", default="0,1,2,3,6", help="column numbers, from 0")
     parser.add_argument("--row", action="append", default=[], help="an expected row")
     parser.add_argument("--in-order", action="store_true", help="the rows top to bottom as given")
-    parser.add_argument("--has-row", help="a row expected among others")
+    parser.add_argument("--has-row", help="a row expected among others (* and ? as in file names)")
     parser.add_argument("--summary", help="the summary line expected")
     parser.add_argument("--chart", help="the chart's description expected")
     parser.add_argument("--menu", help="a menu item to choose first")
@@ -189,7 +190,7 @@ def main():
                     seen = rows
                     summary = summary_of(app) if args.summary else None
                     chart = chart_of(app) if args.chart else None
-                    if args.has_row is not None and args.has_row in seen:
+                    if args.has_row is not None and any(fnmatch.fnmatchcase(r, args.has_row) for r in seen):
                         log(f"process {args.pid} shows the row {args.has_row}")
                         return 0
                     if (
