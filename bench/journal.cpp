@@ -181,6 +181,9 @@ int main(int argc, char** argv)
         if (!waitFor(
                 [&] { return journal.windowHandle() && journal.windowHandle()->isExposed() && painted; }))
             return 1;
+        // The folder is read on a worker after the window is shown: timed to its last rows.
+        if (!waitFor([&] { return !journal.journalFolder().isReading() && journal.shownRows().rowCount() > 0; }))
+            return 1;
         journal.repaint(); // the whole table painted once, as on screen
         openMs << timer.nsecsElapsed() / 1e6;
         rows = journal.shownRows().rowCount();
