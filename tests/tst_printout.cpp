@@ -527,8 +527,10 @@ private slots:
         QCOMPARE(readFile(top.filePath(u"server/клас.pdf"_s)), earlier);
         QCOMPARE(answers.told,
                  QStringList{u"Не вдалося записати %1: помилка читання чи запису на диску."_s.arg(path)});
-        QCOMPARE(QDir(top.filePath(u"server"_s)).entryList(QDir::Files | QDir::Hidden),
-                 QStringList{u"клас.pdf"_s});
+        // The new file's bytes are gone from the server too: FUSE releases a closed file after close()
+        // returns, and until then keeps a file removed while open under a hidden name.
+        QTRY_COMPARE_WITH_TIMEOUT(QDir(top.filePath(u"server"_s)).entryList(QDir::Files | QDir::Hidden),
+                                  QStringList{u"клас.pdf"_s}, 30'000);
     }
 
     // The PDF written whole or not at all: a full disk (a file-size limit) or Cancel leave the earlier
