@@ -346,6 +346,14 @@ classroom_display()
     e2e_poll 20 classroom_a11y_bus_up "$m" || e2e_fail "the accessibility bus of $m did not start"
 }
 
+# classroom_journal_port MACHINE: the port of the journal announced on the network, as the machine finds
+# it through Avahi (IPv4); nothing while none is announced.
+classroom_journal_port()
+{
+    classroom_on "$1" avahi-browse -rpt _storyquiz._tcp 2>/dev/null |
+        awk -F';' '$1 == "=" && $3 == "IPv4" { print $9; exit }'
+}
+
 classroom_a11y_bus_up()
 {
     [[ $(classroom_on "$1" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
