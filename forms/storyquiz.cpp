@@ -8,14 +8,15 @@
 // name. The windows are created once, hidden, and moved between by showing, hiding and modal runs.
 //
 // Reports leave through the outbox (quiz/outbox.h): into the class folder, and to the teacher's journal
-// on the classroom network, which the program finds by itself (forms/classnetwork.h, network/).
+// on the classroom network, which the program finds by itself (forms/classnetwork.h, network/). That
+// side of the program is a module, loaded once the login window is painted (forms/networkmodule.h).
 
 #include "Login.h"
 #include "application.h"
-#include "classnetwork.h"
 #include "displaycheck.h"
 #include "fatalsignals.h"
 #include "guard.h"
+#include "networkmodule.h"
 #include "program.h"
 
 #include <QEvent>
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.storyquiz.StoryQuiz"));
     TProgramWindows windows;
     // Gone before the windows, which it looks at.
-    std::optional<TClassNetwork> network;
+    std::unique_ptr<QObject> network;
     if (!completed([&] {
             windows.createLogin();
             logi->show();
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
         if (!completed([&] { windows.createOthers(); }))
             QCoreApplication::exit(0);
         else
-            new TAfterFirstPaint(logi, [&] { network.emplace(); });
+            new TAfterFirstPaint(logi, [&] { network = NetworkModule::start(); });
     });
     app.exec();
     return 0;
