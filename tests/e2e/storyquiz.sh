@@ -84,9 +84,36 @@ wait_question()
         e2e_fail "question $1 is not shown; the status line: \"$(ask status "$(e2e_title "$test_window")")\""
 }
 
+# shows_chosen N: whether the test window ($test_window) shows option N chosen, as the pupil sees it.
+shows_chosen()
+{
+    [ "$(ask chosen "$(e2e_title "$test_window")")" = "$1" ]
+}
+
+# choose Q N: clicks option N of question Q, unless the option chosen for the question before is that
+# one already, and waits until it is shown chosen before the pupil moves on. A click that is not
+# taken (seen twice in many runs on a loaded machine, both times in a retake) is clicked
+# again, as a pupil who sees no dot would, and said on stderr; an option that was kept from the question
+# before and is not shown chosen fails the test at once.
+choose()
+{
+    if (($2 == chosen)); then
+        shows_chosen "$2" || e2e_fail "question $1: option $2, kept from the question before, is not shown chosen"
+        return 0
+    fi
+    e2e_click "$test_window" "$OPTION_X" "${OPTION_Y[$2 - 1]}"
+    if ! e2e_poll 10 shows_chosen "$2"; then
+        e2e_log "question $1: the click on option $2 was not taken (shown chosen: $(ask chosen "$(e2e_title "$test_window")")); clicking it again"
+        e2e_click "$test_window" "$OPTION_X" "${OPTION_Y[$2 - 1]}"
+        e2e_poll 10 shows_chosen "$2" || e2e_fail "question $1: option $2 is not shown chosen after two clicks"
+    fi
+    chosen=$2
+}
+
 # answer_all RIGHT: answers the twelve questions in the test window ($test_window), the first RIGHT of
 # them right, and waits for the results window (its id in $results). Each click waits for its question
-# to be shown, so none lands on the question before.
+# to be shown, so none lands on the question before, and the next question is asked for only once the
+# option is shown chosen.
 answer_all()
 {
     local q option chosen=0
@@ -94,8 +121,7 @@ answer_all()
         wait_question "$q"
         option=${KEY[q - 1]}
         ((q <= $1)) || option=$((option % 3 + 1))
-        ((option == chosen)) || e2e_click "$test_window" "$OPTION_X" "${OPTION_Y[option - 1]}"
-        chosen=$option
+        choose "$q" "$option"
         next_question "$test_window"
     done
     results=$(e2e_wait_window "$RESULTS" 10)
