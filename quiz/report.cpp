@@ -313,13 +313,9 @@ QString decoded(QByteArrayView bytes)
          {std::pair{"\xFF\xFE", QStringDecoder::Utf16LE}, std::pair{"\xFE\xFF", QStringDecoder::Utf16BE}})
         if (bytes.startsWith(mark))
             return QStringDecoder(encoding)(bytes.sliced(2));
-    if (std::any_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+        bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     return CodePage::decode(bytes, Windows1251).value_or(QString());
 }
 
