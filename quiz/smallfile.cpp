@@ -105,8 +105,11 @@ TSmallFile readSmallFile(const QString& path, qint64 maxSize)
         return failure(errno);
     if (status.st_ino != looked.st_ino || status.st_dev != looked.st_dev)
         return failure(u"файл замінили під час читання"_s);
-    const QDateTime modified = QDateTime::fromSecsSinceEpoch(qint64(status.st_mtim.tv_sec))
-                                   .addMSecs(status.st_mtim.tv_nsec / 1'000'000);
+    // One conversion to local time, not two; a time beyond some 30,000 years from now is held there, so
+    // that milliseconds cannot overflow.
+    constexpr qint64 FarSecs = qint64(1) << 40;
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
+        std::clamp<qint64>(status.st_mtim.tv_sec, -FarSecs, FarSecs) * 1000 + status.st_mtim.tv_nsec / 1'000'000);
 
     // Room for one byte more than the size says, to see a file that grew; more room only if it did.
     QByteArray bytes(std::min<qint64>(status.st_size, maxSize) + 1, Qt::Uninitialized);
