@@ -80,10 +80,21 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
 }
 
+// The folder is read on the worker while the window is being built: building it takes as long as
+// reading thousands of reports.
+TJournalFolder* openedEarly(const TJournalOpening& opening, QObject* parent)
+{
+    auto* journal = new TJournalFolder(parent);
+    journal->setAlwaysReread(opening.alwaysReread);
+    if (!opening.folder.isEmpty())
+        journal->open(QDir(opening.folder).absolutePath(), TJournalSettings().withSubfolders());
+    return journal;
+}
+
 } // namespace
 
-TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), journal(new TJournalFolder(this)),
+TJournalWindow::TJournalWindow(const TJournalOpening& opening, QWidget* parent)
+    : QMainWindow(parent), journal(openedEarly(opening, this)),
       models(new TShownReports(journal->reports(), this)), unreadShown(new QSortFilterProxyModel(this))
 {
     setWindowTitle(title());
@@ -107,6 +118,8 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     connect(&receptionPanel->reception(), &TReception::stateChanged, this, &TJournalWindow::showState);
     connectFolder();
     restoreLayout();
+    if (!journal->folder().isEmpty())
+        showOpenedFolder();
 }
 
 TJournalWindow::~TJournalWindow() = default;
@@ -402,20 +415,26 @@ QString TJournalWindow::folder() const
 
 void TJournalWindow::openFolder(const QString& path)
 {
-    const QString absolute = QDir(path).absolutePath();
+    journal->open(QDir(path).absolutePath(), subfolders->isChecked());
+    showOpenedFolder();
+}
+
+void TJournalWindow::showOpenedFolder()
+{
     TJournalSettings settings;
     // The reception folder is shown while receiving; the folder to come back to is the one before it.
     const TReception& reception = receptionPanel->reception();
-    const bool receiving = reception.isOn() && absolute == reception.folder();
+    const bool receiving = reception.isOn() && journal->folder() == reception.folder();
     if (!receiving)
-        settings.setFolder(absolute);
-    journal->open(absolute, subfolders->isChecked());
+        settings.setFolder(journal->folder());
     folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
     view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
     view->setColumnHidden(TReportTable::Machine, !receiving);
     setClassList(settings.classList(journal->folder()));
     setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
+    if (journal->isReading())
+        showProgress(0, 0); // until the read knows how many files there are
     showState();
 }
 

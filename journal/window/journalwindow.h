@@ -28,6 +28,13 @@ class TJournalFolder;
 class TReceptionPanel;
 class TShownReports;
 
+// What the journal's window opens on: a folder (none: nothing shown yet), and whether it is read again
+// every second (as on a share that tells no changes).
+struct TJournalOpening {
+    QString folder;
+    bool alwaysReread = false;
+};
+
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
 // folder and its models are TJournalFolder's, the chain of models the table shows TShownReports'; the
 // window lays them out, connects them and shows the summary and the chart of the rows shown, the files
@@ -38,7 +45,8 @@ class TJournalWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TJournalWindow(QWidget* parent = nullptr);
+    // The folder's read begins before the window is built.
+    explicit TJournalWindow(const TJournalOpening& opening = {}, QWidget* parent = nullptr);
     ~TJournalWindow() override;
 
     // The folder shown last, remembered in the journal's settings; empty the first time.
@@ -98,6 +106,7 @@ private:
     void fitColumns(bool shrink);
     void fitColumn(int column, bool shrink);
     void connectFolder();
+    void showOpenedFolder();
     void restoreLayout();
     void showUnreadCount();
     void showSummary();
