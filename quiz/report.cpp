@@ -452,12 +452,17 @@ TReadResult parse(const QByteArray& bytes)
 
 TReadResult read(const QString& path)
 {
-    TSmallFile file = readSmallFile(path, MaxFileSize);
+    return read(TFoundFile(path));
+}
+
+TReadResult read(const TFoundFile& found)
+{
+    TSmallFile file = found.read(MaxFileSize);
     if (!file.bytes)
         return notAReport(file.reason);
     TReadResult result = parse(*file.bytes);
     if (result.report)
-        settle(*result.report, file.modified, QDateTime::currentDateTime());
+        settle(*result.report, file.modified, QDateTime::currentDateTimeUtc());
     return result;
 }
 

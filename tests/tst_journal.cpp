@@ -350,6 +350,27 @@ private slots:
         QCOMPARE(journal.journalFolder().watch().alwaysRereads(), alwaysReread);
     }
 
+    // How far a read has got is shown a few times a second, whatever the number of files read meanwhile:
+    // the last count always, and a read that begins at once.
+    void showsHowFarTheReadHasGot()
+    {
+        TJournalWindow journal;
+        const auto* bar = journal.findChild<QProgressBar*>();
+        TJournalFolder& folder = journal.journalFolder();
+        const auto shows = [&](int done, int total) {
+            return QTest::qWaitFor([&] { return bar->value() == done && bar->maximum() == total; }, Ceiling);
+        };
+        emit folder.readProgress(0, 300);
+        QVERIFY(shows(0, 300));
+        for (int done = 1; done <= 120; ++done)
+            emit folder.readProgress(done, 300);
+        QVERIFY(shows(120, 300));
+        emit folder.readProgress(121, 300);
+        emit folder.readProgress(0, 40);
+        QCOMPARE(bar->maximum(), 40);
+        QCOMPARE(bar->value(), 0);
+    }
+
     void sortsEveryColumn()
     {
         QFETCH(int, column);

@@ -67,6 +67,8 @@ namespace {
 constexpr int SummaryMs = 100;
 // The columns fit the rows as they come in this often.
 constexpr int ColumnsMs = 250;
+// How often the progress of a read is shown.
+constexpr int ProgressMs = 200;
 
 QString title()
 {
@@ -252,6 +254,13 @@ void TJournalWindow::connectFolder()
             [this](const QString& text) { models->shown().setFilterFixedString(TPupilName::fold(text)); });
     connect(journal, &TJournalFolder::stateChanged, this, &TJournalWindow::showState);
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
+    progressDue.setSingleShot(true);
+    progressDue.setInterval(ProgressMs);
+    connect(&progressDue, &QTimer::timeout, this, [this] {
+        const auto [done, total] = progressToShow;
+        progress->setRange(0, total);
+        progress->setValue(done);
+    });
 
     // The summary and the chart are redrawn once for a batch of row changes, and while a large folder's
     // batches come in, a few times a second (the counts are kept by the order as rows change).
@@ -463,8 +472,12 @@ void TJournalWindow::showState()
 
 void TJournalWindow::showProgress(int done, int total)
 {
-    progress->setRange(0, total);
-    progress->setValue(done);
+    progressToShow = {done, total};
+    if (!progressDue.isActive() || done == 0) { // a read that begins shows so at once
+        progress->setRange(0, total);
+        progress->setValue(done);
+        progressDue.start(); // what comes meanwhile is shown when it ends
+    }
     progress->setVisible(journal->isReading());
 }
 

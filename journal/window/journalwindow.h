@@ -141,6 +141,10 @@ private:
     QMenu* classMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
+    // A progress bar that shows its text repaints the window at once for every value: while a large
+    // folder is read, the values are shown a few times a second.
+    QTimer progressDue;
+    std::pair<int, int> progressToShow;
     QTimer columnsDue; // the columns fit the rows come in, at most a few times a second
     int columnFitting = 0; // the column fitted next
     QTimer dayTurns; // "сьогодні" and "цього тижня" move on at midnight while the journal stays open
