@@ -143,15 +143,12 @@ int main(int argc, char** argv)
     speakUkrainian(qtTexts);
     const TCommandLine commandLine = read(app);
 
-    TJournalWindow window;
-    window.setAlwaysReread(commandLine.poll);
     QString folder = commandLine.folder;
     if (folder.isEmpty())
         folder = TJournalWindow::lastFolder();
     if (folder.isEmpty())
         folder = ClassFolder::path();
-    if (!folder.isEmpty())
-        window.openFolder(folder);
+    TJournalWindow window({folder, commandLine.poll});
     if (!commandLine.receptionFolder.isEmpty())
         TReceptionPanel::setFolder(commandLine.receptionFolder);
     if (!commandLine.name.isEmpty())

@@ -4,8 +4,10 @@
 #include "quizerror.h"
 
 #include <QList>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <map>
@@ -56,6 +58,52 @@ void convert(void* cd, char* in, size_t inLeft, size_t step, QByteArray& out, Sk
             inLeft -= n;
         }
     }
+    // A page that composes a letter with the marks after it (Hebrew's, Vietnamese's) still holds the
+    // last letter.
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    out.append(buffer, outPtr - buffer);
+}
+
+// A single-byte code page is decoded by a table of its 256 characters, asked of iconv once: far
+// cheaper than iconv and a conversion from UTF-32 for every report of a large folder. A code page is
+// taken as single-byte when each byte alone is one character or none of the page's; a double-byte
+// page's lead byte, or a byte that only shifts a state, makes it one that iconv decodes.
+using ByteTable = std::array<char16_t, 256>;
+
+std::optional<ByteTable> singleByteTable(iconv_t cd)
+{
+    const auto reset = [cd] { iconv(cd, nullptr, nullptr, nullptr, nullptr); };
+    const auto resetAtTheEnd = qScopeGuard(reset);
+    ByteTable table{};
+    for (int b = 0; b < 256; ++b) {
+        reset();
+        char byte = char(b);
+        char* in = &byte;
+        size_t inLeft = 1;
+        char32_t decoded[2] = {};
+        char* out = reinterpret_cast<char*>(decoded);
+        size_t outLeft = sizeof decoded;
+        const size_t rc = iconv(cd, &in, &inLeft, &out, &outLeft);
+        const size_t written = sizeof decoded - outLeft;
+        if (rc == static_cast<size_t>(-1) && errno == EILSEQ)
+            table[b] = u'\uFFFD';
+        else if (rc != static_cast<size_t>(-1) && written == sizeof(char32_t) && decoded[0] <= 0xFFFF)
+            table[b] = char16_t(decoded[0]);
+        else
+            return std::nullopt;
+    }
+    return table;
+}
+
+const ByteTable* byteTable(iconv_t cd, const char* codePage)
+{
+    thread_local std::map<std::string, std::optional<ByteTable>> tables;
+    auto [it, added] = tables.try_emplace(codePage);
+    if (added)
+        it->second = singleByteTable(cd);
+    return it->second ? &*it->second : nullptr;
 }
 
 } // namespace
@@ -80,6 +128,12 @@ std::optional<QString> decode(QByteArrayView bytes, const char* codePage)
     void* const cd = converter(Utf32, codePage);
     if (!cd)
         return std::nullopt;
+    if (const ByteTable* table = byteTable(cd, codePage)) {
+        QString text(bytes.size(), Qt::Uninitialized);
+        std::transform(bytes.begin(), bytes.end(), reinterpret_cast<char16_t*>(text.data()),
+                       [table](char c) { return (*table)[static_cast<unsigned char>(c)]; });
+        return text;
+    }
     QByteArray copy = bytes.toByteArray(); // iconv takes its input as not const
     QByteArray out;
     out.reserve(copy.size() * qsizetype(sizeof(char32_t)));

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Text to and from the single-byte code pages of old Windows programs, through the C library's iconv,
+// Text to and from the code pages of old Windows programs, through the C library's iconv,
 // the one codec used both ways. `codePage` is an iconv name: "WINDOWS-1251", "CP1252".
 namespace CodePage {
 

@@ -313,13 +313,9 @@ QString decoded(QByteArrayView bytes)
          {std::pair{"\xFF\xFE", QStringDecoder::Utf16LE}, std::pair{"\xFE\xFF", QStringDecoder::Utf16BE}})
         if (bytes.startsWith(mark))
             return QStringDecoder(encoding)(bytes.sliced(2));
-    if (std::any_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
-        QStringDecoder utf8(QStringDecoder::Utf8);
-        QString text = utf8(bytes);
-        if (!utf8.hasError())
-            return text;
-    }
+    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+        bytes.isValidUtf8())
+        return QString::fromUtf8(bytes);
     return CodePage::decode(bytes, Windows1251).value_or(QString());
 }
 
@@ -456,12 +452,17 @@ TReadResult parse(const QByteArray& bytes)
 
 TReadResult read(const QString& path)
 {
-    TSmallFile file = readSmallFile(path, MaxFileSize);
+    return read(TFoundFile(path));
+}
+
+TReadResult read(const TFoundFile& found)
+{
+    TSmallFile file = found.read(MaxFileSize);
     if (!file.bytes)
         return notAReport(file.reason);
     TReadResult result = parse(*file.bytes);
     if (result.report)
-        settle(*result.report, file.modified, QDateTime::currentDateTime());
+        settle(*result.report, file.modified, QDateTime::currentDateTimeUtc());
     return result;
 }
 
@@ -469,12 +470,14 @@ void settle(TReadReport& r, const QDateTime& fileTime, const QDateTime& now)
 {
     // Clocks of the pupils' computers, the file server and the teacher's may differ by hours and time
     // zones: a day is what no such difference reaches.
-    constexpr qint64 Slack = 24 * 3600;
-    const QDateTime latest = now.addSecs(Slack);
-    const bool fileTimeTrusted = fileTime.isValid() && fileTime <= latest;
-    const QDateTime reference = fileTimeTrusted ? fileTime : now;
-    const auto tooLate = [&](const QDateTime& m) { return m > reference.addSecs(Slack) || m > latest; };
-    const auto distance = [&](const QDateTime& m) { return qAbs(m.secsTo(reference)); };
+    constexpr qint64 SlackMs = 24 * 3600 * 1000;
+    // Compared as milliseconds since the epoch: each local time is converted once, not at every
+    // comparison, which a large folder would pay for tens of thousands of times.
+    const qint64 latest = now.toMSecsSinceEpoch() + SlackMs;
+    const bool fileTimeTrusted = fileTime.isValid() && fileTime.toMSecsSinceEpoch() <= latest;
+    const qint64 reference = (fileTimeTrusted ? fileTime : now).toMSecsSinceEpoch();
+    const auto tooLate = [&](qint64 m) { return m > reference + SlackMs || m > latest; };
+    const auto distance = [&](qint64 m) { return qAbs(reference - m) / 1000; };
 
     r.dateNote.clear();
     r.dateDoubtful = false;
@@ -485,22 +488,30 @@ void settle(TReadReport& r, const QDateTime& fileTime, const QDateTime& now)
                                     : u"Дату й час не вдалося прочитати: звіт стоїть за часом зміни файлу"_s;
         return;
     }
-    QList<QDateTime> possible;
-    std::copy_if(r.readings.begin(), r.readings.end(), std::back_inserter(possible),
-                 [&](const QDateTime& m) { return !tooLate(m); });
-    const QList<QDateTime>& among = possible.isEmpty() ? r.readings : possible;
-    r.moment = *std::min_element(among.begin(), among.end(), [&](const QDateTime& a, const QDateTime& b) {
-        return distance(a) < distance(b);
+    QList<qint64> readings;
+    readings.reserve(r.readings.size());
+    for (const QDateTime& m : std::as_const(r.readings))
+        readings << m.toMSecsSinceEpoch();
+    QList<qsizetype> possible;
+    for (qsizetype i = 0; i < readings.size(); ++i)
+        if (!tooLate(readings[i]))
+            possible << i;
+    if (possible.isEmpty())
+        for (qsizetype i = 0; i < readings.size(); ++i)
+            possible << i;
+    const qsizetype chosen = *std::min_element(possible.begin(), possible.end(), [&](qsizetype a, qsizetype b) {
+        return distance(readings[a]) < distance(readings[b]);
     });
-    if (possible.isEmpty()) {
+    r.moment = r.readings[chosen];
+    if (tooLate(readings[chosen])) {
         r.dateDoubtful = true;
-        r.dateNote = r.moment > latest ? u"Дата звіту — у майбутньому"_s
-                                       : u"Дата звіту пізніша, ніж файл було записано"_s;
+        r.dateNote = readings[chosen] > latest ? u"Дата звіту — у майбутньому"_s
+                                               : u"Дата звіту пізніша, ніж файл було записано"_s;
         return;
     }
-    const auto near = [&](const QDateTime& m) { return distance(m) <= Slack; };
+    const auto near = [&](qsizetype i) { return distance(readings[i]) <= SlackMs / 1000; };
     const auto nearOnes = std::count_if(possible.begin(), possible.end(), near);
-    if (r.readings.size() > 1 && (!near(r.moment) || nearOnes > 1))
+    if (r.readings.size() > 1 && (!near(chosen) || nearOnes > 1))
         r.dateNote = u"Дату й час можна прочитати по-різному: узято найближче до часу зміни файлу"_s;
 }
 

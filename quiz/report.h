@@ -18,6 +18,8 @@ struct TReportFields {
     QString time;
 };
 
+class TFoundFile;
+
 namespace Report {
 
 // The lines in Windows-1251 (as toWindows1251 writes them), each ended by CR LF.
@@ -73,6 +75,8 @@ QString decodedText(QByteArrayView bytes);
 // The file at the path, read without ever blocking and up to MaxFileSize bytes, its date and time
 // settled against the file's modification time.
 TReadResult read(const QString& path);
+// The same of a file already found (and looked at) by its path.
+TReadResult read(const TFoundFile& file);
 
 // Chooses among the readings of the date and time the one nearest to the file's time (a report is written
 // just before its file), never one after it, and marks what cannot be trusted: a date that cannot be

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -69,22 +70,37 @@ TSmallFile tooLarge()
 
 TSmallFile readSmallFile(const QString& path, qint64 maxSize)
 {
-    const QByteArray name = QFile::encodeName(path);
-    // O_PATH finds the file without opening it: a fifo cannot wait for a writer, a device cannot act on
-    // being opened. What the descriptor found is looked at, and only a regular file is opened to read.
-    const FileDescriptor found(::open(name.constData(), O_PATH | O_CLOEXEC));
-    if (found.get() < 0) {
-        const int error = errno;
+    return TFoundFile(path).read(maxSize);
+}
+
+// O_PATH finds the file without opening it: a fifo cannot wait for a writer, a device cannot act on
+// being opened. What the descriptor found is looked at, and only a regular file is opened to read.
+TFoundFile::TFoundFile(const QString& path)
+    : name(QFile::encodeName(path)), descriptor(::open(name.constData(), O_PATH | O_CLOEXEC)),
+      error(descriptor < 0 ? errno : 0)
+{
+    if (descriptor >= 0 && ::fstat(descriptor, &looked) != 0) {
+        error = errno;
+        ::close(std::exchange(descriptor, -1));
+    }
+}
+
+TFoundFile::~TFoundFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+TSmallFile TFoundFile::read(qint64 maxSize) const
+{
+    if (descriptor < 0) {
         struct stat link {
         };
         if (error == ENOENT && ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
             return failure(u"посилання нікуди не веде"_s);
         return failure(error);
     }
-    struct stat status {
-    };
-    if (::fstat(found.get(), &status) != 0)
-        return failure(errno);
+    struct stat status = looked;
     if (!S_ISREG(status.st_mode))
         return notAFile(status.st_mode);
     if (status.st_size > maxSize)
@@ -92,7 +108,7 @@ TSmallFile readSmallFile(const QString& path, qint64 maxSize)
 
     // Opened again through the descriptor, not the path, which may have been replaced since. Without
     // /proc the path is opened, never blocking, and must still be the file looked at.
-    const QByteArray again = "/proc/self/fd/" + QByteArray::number(found.get());
+    const QByteArray again = "/proc/self/fd/" + QByteArray::number(descriptor);
     constexpr int ToRead = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::open(again.constData(), ToRead);
     if (fd < 0 && errno == ENOENT)
@@ -100,13 +116,16 @@ TSmallFile readSmallFile(const QString& path, qint64 maxSize)
     const FileDescriptor file(fd);
     if (file.get() < 0)
         return failure(errno);
-    const struct stat looked = status;
     if (::fstat(file.get(), &status) != 0)
         return failure(errno);
     if (status.st_ino != looked.st_ino || status.st_dev != looked.st_dev)
         return failure(u"файл замінили під час читання"_s);
-    const QDateTime modified = QDateTime::fromSecsSinceEpoch(qint64(status.st_mtim.tv_sec))
-                                   .addMSecs(status.st_mtim.tv_nsec / 1'000'000);
+    // In UTC: a local time would cost a conversion for every file of a large folder. A time beyond some
+    // 30,000 years from now is held there, so that milliseconds cannot overflow.
+    constexpr qint64 FarSecs = qint64(1) << 40;
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
+        std::clamp<qint64>(status.st_mtim.tv_sec, -FarSecs, FarSecs) * 1000 + status.st_mtim.tv_nsec / 1'000'000,
+        Qt::UTC);
 
     // Room for one byte more than the size says, to see a file that grew; more room only if it did.
     QByteArray bytes(std::min<qint64>(status.st_size, maxSize) + 1, Qt::Uninitialized);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <sys/stat.h>
 
 // The bytes of a small regular file, or why they could not be read. A link is followed. What is at the
 // path is looked at before it is opened for reading, through the one descriptor, so that a fifo, a
@@ -15,8 +16,32 @@
 struct TSmallFile {
     std::optional<QByteArray> bytes;
     QString reason;
-    QDateTime modified; // of the file read
+    QDateTime modified; // of the file read, in UTC
     bool tooLarge = false; // the reason: larger than `maxSize`
 };
 
 TSmallFile readSmallFile(const QString& path, qint64 maxSize);
+
+// What is at a path, found without opening it: looked at first (a folder's reader skips a file it
+// already knows by its size and times), then read as readSmallFile does, through the same descriptor.
+class TFoundFile
+{
+public:
+    explicit TFoundFile(const QString& path);
+    ~TFoundFile();
+    TFoundFile(const TFoundFile&) = delete;
+    TFoundFile& operator=(const TFoundFile&) = delete;
+
+    // Whether something is at the path, a link followed; what it is.
+    bool found() const { return descriptor >= 0; }
+    const struct stat& status() const { return looked; }
+
+    TSmallFile read(qint64 maxSize) const;
+
+private:
+    QByteArray name;
+    int descriptor = -1;
+    int error = 0;
+    struct stat looked {
+    };
+};

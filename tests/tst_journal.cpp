@@ -35,6 +35,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -315,6 +316,61 @@ private slots:
         QTest::newRow("time of day") << int(TReportTable::Time) << QStringList{ye, sh, i, g, b};
         QTest::newRow("file") << int(TReportTable::File) << QStringList{sh, g, ye, i, b};
     }
+    // The window built on a folder shows it as one that opens it once built: the rows, where they are
+    // from, the folder remembered for next time, and how the folder is kept current.
+    void opensOnTheFolderItIsBuiltOn_data()
+    {
+        QTest::addColumn<bool>("builtOnIt");
+        QTest::addColumn<bool>("alwaysReread");
+        QTest::newRow("built on the folder") << true << false;
+        QTest::newRow("built on it, read every second") << true << true;
+        QTest::newRow("opened once built") << false << false;
+    }
+
+    void opensOnTheFolderItIsBuiltOn()
+    {
+        QFETCH(bool, builtOnIt);
+        QFETCH(bool, alwaysReread);
+        const QTemporaryDir folder;
+        const QDir dir(folder.path() + u"/7-А"_s);
+        QVERIFY(dir.mkpath(u"."_s));
+        writeReport(dir.filePath(u"Косач Леся.rtf"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
+        Report::write(dir.filePath(u"нотатки.txt"_s), "не звіт");
+
+        TJournalWindow journal(builtOnIt ? TJournalOpening{dir.path() + u"/"_s, alwaysReread} : TJournalOpening{});
+        if (!builtOnIt)
+            journal.openFolder(dir.path() + u"/"_s);
+        QVERIFY(journal.findChild<QProgressBar*>()->isVisibleTo(&journal) || !journal.journalFolder().isReading());
+        QVERIFY(readWhole(journal));
+        QCOMPARE(shownPupils(journal), QStringList{u"Косач Леся"_s});
+        QCOMPARE(unreadEntries(journal), QStringList{u"нотатки.txt: не звіт: не .rtf"_s});
+        QCOMPARE(journal.folder(), dir.path());
+        QCOMPARE(journal.windowTitle(), u"Журнал результатів — 7-А"_s);
+        QCOMPARE(TJournalWindow::lastFolder(), dir.path());
+        QCOMPARE(journal.journalFolder().watch().alwaysRereads(), alwaysReread);
+    }
+
+    // How far a read has got is shown a few times a second, whatever the number of files read meanwhile:
+    // the last count always, and a read that begins at once.
+    void showsHowFarTheReadHasGot()
+    {
+        TJournalWindow journal;
+        const auto* bar = journal.findChild<QProgressBar*>();
+        TJournalFolder& folder = journal.journalFolder();
+        const auto shows = [&](int done, int total) {
+            return QTest::qWaitFor([&] { return bar->value() == done && bar->maximum() == total; }, Ceiling);
+        };
+        emit folder.readProgress(0, 300);
+        QVERIFY(shows(0, 300));
+        for (int done = 1; done <= 120; ++done)
+            emit folder.readProgress(done, 300);
+        QVERIFY(shows(120, 300));
+        emit folder.readProgress(121, 300);
+        emit folder.readProgress(0, 40);
+        QCOMPARE(bar->maximum(), 40);
+        QCOMPARE(bar->value(), 0);
+    }
+
     void sortsEveryColumn()
     {
         QFETCH(int, column);

@@ -15,12 +15,15 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#include <poll.h>
 #include <sys/fsuid.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 #include <vector>
 
@@ -319,6 +322,54 @@ private slots:
         QVERIFY(allEnabled(folder.reports(), true));
         QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
         QCOMPARE(rowsOf(folder), QStringList{u"Шевченко Тарас|7|a.rtf"_s});
+    }
+
+    // A large folder read to its end while the window is busy for longer than a folder may be silent:
+    // the folder answered every file, so while the window catches up with the look's batches the folder
+    // is not said to be out of reach, nor its rows greyed.
+    void aBusyWindowIsNoSilentFolder()
+    {
+        QTemporaryDir dir;
+        constexpr int Reports = 5000;
+        const QByteArray report = Report::compose(
+            {u"Шевченко"_s, u"Тарас"_s, u"7"_s, u"5"_s, u"15.12.26"_s, u"09:05:00"_s});
+        for (int i = 0; i < Reports; ++i) {
+            QFile file(QDir(dir.path()).filePath(u"%1.rtf"_s.arg(i)));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(report) == report.size());
+        }
+        // Each report the look has read is closed: inotify counts them.
+        const int closes = inotify_init1(IN_CLOEXEC);
+        QVERIFY(closes >= 0);
+        const auto closed = qScopeGuard([closes] { ::close(closes); });
+        QVERIFY(inotify_add_watch(closes, QFile::encodeName(dir.path()).constData(), IN_CLOSE_NOWRITE) >= 0);
+
+        TJournalFolder folder;
+        bool saidOutOfReach = false;
+        connect(&folder, &TJournalFolder::stateChanged, this,
+                [&] { saidOutOfReach = saidOutOfReach || folder.outOfReachSince().isValid(); });
+        folder.open(dir.path(), false);
+        // The window's thread turns no event loop until every report has been read, and then for a
+        // second longer than a silent folder is given.
+        int read = 0;
+        while (read < Reports) {
+            pollfd ready{closes, POLLIN, 0};
+            QVERIFY2(::poll(&ready, 1, Ceiling) == 1, qPrintable(u"%1 reports read"_s.arg(read)));
+            alignas(inotify_event) char events[64 * 1024];
+            const ssize_t size = ::read(closes, events, sizeof events);
+            QVERIFY(size > 0);
+            for (ssize_t at = 0; at < size;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                if (event->len > 0 && QByteArray(event->name).endsWith(".rtf"))
+                    ++read;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        QThread::msleep(TJournalFolder::NotAnsweringMs + 1000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!folder.isReading(), Ceiling);
+        QCOMPARE(folder.reports().rowCount(), Reports);
+        QVERIFY(!saidOutOfReach);
+        QVERIFY(allEnabled(folder.reports(), true));
     }
 
     // A file the teacher may not read is listed with its reason and leaves the folder watched.

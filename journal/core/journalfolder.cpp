@@ -307,8 +307,12 @@ void TJournalFolder::lookDone(const TReportFolder::Changes& last)
     emit looked(kind);
 }
 
+// Only a look still reading can be stuck: one that has read the folder to its end has had every answer,
+// however long the window then takes over its batches (100,000 reports on a busy machine).
 void TJournalFolder::checkAnswering()
 {
+    if (looking && looking->future().isFinished())
+        return;
     using namespace std::chrono;
     const auto silent = duration_cast<milliseconds>(steady_clock::duration(TReportFolder::now() - heartbeat->load()));
     if (silent.count() < NotAnsweringMs || outOfReach.isValid())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reportfolder.h"
 
+#include "smallfile.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPromise>
@@ -81,7 +83,6 @@ QString folderProblem(int error)
 struct Entry {
     QString path;
     QString name;
-    QByteArray bytes; // the path as the file system takes it
     quint64 listedInode = 0;
 };
 
@@ -188,8 +189,7 @@ private:
                     continue;
                 }
             }
-            QByteArray bytes = QFile::encodeName(file);
-            toDo.append({std::move(file), prefix + name, std::move(bytes), quint64(entry->d_ino)});
+            toDo.append({std::move(file), prefix + name, quint64(entry->d_ino)});
         }
         for (const QString& sub : subfolders)
             list(path + u'/' + sub, prefix + sub + u'/', false);
@@ -220,12 +220,13 @@ private:
 
     void take(const Entry& entry)
     {
-        struct stat status {
-        };
-        const bool followed = stat(entry.bytes.constData(), &status) == 0;
+        // Found once, looked at and read through the one descriptor.
+        const TFoundFile found(entry.path);
+        struct stat status = found.status();
+        const bool followed = found.found();
         // One gone since it was listed is left out; one that cannot be looked at (a path longer than
         // the system takes) is read, to be listed with why it cannot be.
-        if (!followed && lstat(entry.bytes.constData(), &status) != 0 && errno == ENOENT)
+        if (!followed && lstat(QFile::encodeName(entry.path).constData(), &status) != 0 && errno == ENOENT)
             return;
         if (S_ISDIR(status.st_mode))
             return; // a link to a folder
@@ -242,8 +243,8 @@ private:
         file.key = key;
         file.regular = followed && S_ISREG(status.st_mode);
         file.modifiedMs = milliseconds(status.st_mtim);
-        const auto byName = Report::notAReportByName(entry.name.section(u'/', -1));
-        Report::TReadResult read = byName ? Report::TReadResult{std::nullopt, *byName} : Report::read(entry.path);
+        const auto byName = Report::notAReportByName(QStringView(entry.name).sliced(entry.name.lastIndexOf(u'/') + 1));
+        Report::TReadResult read = byName ? Report::TReadResult{std::nullopt, *byName} : Report::read(found);
         if (read.report) {
             cut(read.report->pupil, MostNameChars);
             cut(read.report->date, MostMomentChars);

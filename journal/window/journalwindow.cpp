@@ -67,6 +67,8 @@ namespace {
 constexpr int SummaryMs = 100;
 // The columns fit the rows as they come in this often.
 constexpr int ColumnsMs = 250;
+// How often the progress of a read is shown.
+constexpr int ProgressMs = 200;
 
 QString title()
 {
@@ -80,10 +82,21 @@ QString shownPath(const QString& path)
     return QDir::toNativeSeparators(path.startsWith(home + u'/') ? u'~' + path.mid(home.size()) : path);
 }
 
+// The folder is read on the worker while the window is being built: building it takes as long as
+// reading thousands of reports.
+TJournalFolder* openedEarly(const TJournalOpening& opening, QObject* parent)
+{
+    auto* journal = new TJournalFolder(parent);
+    journal->setAlwaysReread(opening.alwaysReread);
+    if (!opening.folder.isEmpty())
+        journal->open(QDir(opening.folder).absolutePath(), TJournalSettings().withSubfolders());
+    return journal;
+}
+
 } // namespace
 
-TJournalWindow::TJournalWindow(QWidget* parent)
-    : QMainWindow(parent), journal(new TJournalFolder(this)),
+TJournalWindow::TJournalWindow(const TJournalOpening& opening, QWidget* parent)
+    : QMainWindow(parent), journal(openedEarly(opening, this)),
       models(new TShownReports(journal->reports(), this)), unreadShown(new QSortFilterProxyModel(this))
 {
     setWindowTitle(title());
@@ -107,6 +120,8 @@ TJournalWindow::TJournalWindow(QWidget* parent)
     connect(&receptionPanel->reception(), &TReception::stateChanged, this, &TJournalWindow::showState);
     connectFolder();
     restoreLayout();
+    if (!journal->folder().isEmpty())
+        showOpenedFolder();
 }
 
 TJournalWindow::~TJournalWindow() = default;
@@ -239,6 +254,13 @@ void TJournalWindow::connectFolder()
             [this](const QString& text) { models->shown().setFilterFixedString(TPupilName::fold(text)); });
     connect(journal, &TJournalFolder::stateChanged, this, &TJournalWindow::showState);
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
+    progressDue.setSingleShot(true);
+    progressDue.setInterval(ProgressMs);
+    connect(&progressDue, &QTimer::timeout, this, [this] {
+        const auto [done, total] = progressToShow;
+        progress->setRange(0, total);
+        progress->setValue(done);
+    });
 
     // The summary and the chart are redrawn once for a batch of row changes, and while a large folder's
     // batches come in, a few times a second (the counts are kept by the order as rows change).
@@ -402,20 +424,26 @@ QString TJournalWindow::folder() const
 
 void TJournalWindow::openFolder(const QString& path)
 {
-    const QString absolute = QDir(path).absolutePath();
+    journal->open(QDir(path).absolutePath(), subfolders->isChecked());
+    showOpenedFolder();
+}
+
+void TJournalWindow::showOpenedFolder()
+{
     TJournalSettings settings;
     // The reception folder is shown while receiving; the folder to come back to is the one before it.
     const TReception& reception = receptionPanel->reception();
-    const bool receiving = reception.isOn() && absolute == reception.folder();
+    const bool receiving = reception.isOn() && journal->folder() == reception.folder();
     if (!receiving)
-        settings.setFolder(absolute);
-    journal->open(absolute, subfolders->isChecked());
+        settings.setFolder(journal->folder());
     folderLabel->setText(u"Папка: "_s + shownPath(journal->folder()));
     folderLabel->setToolTip(QDir::toNativeSeparators(journal->folder()));
     view->setColumnHidden(TReportTable::Class, !journal->withSubfolders());
     view->setColumnHidden(TReportTable::Machine, !receiving);
     setClassList(settings.classList(journal->folder()));
     setWindowTitle(title() + u" — "_s + QFileInfo(journal->folder()).fileName());
+    if (journal->isReading())
+        showProgress(0, 0); // until the read knows how many files there are
     showState();
 }
 
@@ -444,8 +472,12 @@ void TJournalWindow::showState()
 
 void TJournalWindow::showProgress(int done, int total)
 {
-    progress->setRange(0, total);
-    progress->setValue(done);
+    progressToShow = {done, total};
+    if (!progressDue.isActive() || done == 0) { // a read that begins shows so at once
+        progress->setRange(0, total);
+        progress->setValue(done);
+        progressDue.start(); // what comes meanwhile is shown when it ends
+    }
     progress->setVisible(journal->isReading());
 }
 

@@ -28,6 +28,13 @@ class TJournalFolder;
 class TReceptionPanel;
 class TShownReports;
 
+// What the journal's window opens on: a folder (none: nothing shown yet), and whether it is read again
+// every second (as on a share that tells no changes).
+struct TJournalOpening {
+    QString folder;
+    bool alwaysReread = false;
+};
+
 // The teacher's journal: every report of a folder in one table, kept current while pupils save. The
 // folder and its models are TJournalFolder's, the chain of models the table shows TShownReports'; the
 // window lays them out, connects them and shows the summary and the chart of the rows shown, the files
@@ -38,7 +45,8 @@ class TJournalWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit TJournalWindow(QWidget* parent = nullptr);
+    // The folder's read begins before the window is built.
+    explicit TJournalWindow(const TJournalOpening& opening = {}, QWidget* parent = nullptr);
     ~TJournalWindow() override;
 
     // The folder shown last, remembered in the journal's settings; empty the first time.
@@ -98,6 +106,7 @@ private:
     void fitColumns(bool shrink);
     void fitColumn(int column, bool shrink);
     void connectFolder();
+    void showOpenedFolder();
     void restoreLayout();
     void showUnreadCount();
     void showSummary();
@@ -132,6 +141,10 @@ private:
     QMenu* classMenu = nullptr;
     QMenu* viewMenu = nullptr;
     QTimer summaryDue; // the summary and the chart are redrawn once for a batch of row changes
+    // A progress bar that shows its text repaints the window at once for every value: while a large
+    // folder is read, the values are shown a few times a second.
+    QTimer progressDue;
+    std::pair<int, int> progressToShow;
     QTimer columnsDue; // the columns fit the rows come in, at most a few times a second
     int columnFitting = 0; // the column fitted next
     QTimer dayTurns; // "сьогодні" and "цього тижня" move on at midnight while the journal stays open

@@ -354,6 +354,16 @@ classroom_journal_port()
         awk -F';' '$1 == "=" && $3 == "IPv4" { print $9; exit }'
 }
 
+# classroom_wait_journal_port MACHINE: waits until the machine finds the journal announced, and prints
+# its port; fails the test when none is announced within a minute.
+classroom_wait_journal_port()
+{
+    local port=""
+    journal_port_found() { port=$(classroom_journal_port "$1") && [ -n "$port" ]; }
+    e2e_poll 60 journal_port_found "$1" || e2e_fail "the journal is not announced"
+    echo "$port"
+}
+
 classroom_a11y_bus_up()
 {
     [[ $(classroom_on "$1" dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
