@@ -6,7 +6,8 @@
 # that the uninstaller removes what was installed and nothing else: a report a pupil saved beside the
 # programs stays. `/S` installs and uninstalls silently, for a school's administrator.
 
-Unicode true
+# The programs are 64-bit, and so is the installer: it installs into the 64-bit Program Files.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !ifndef VERSION | STAGE | FILES | ICON | OUTFILE
