@@ -203,9 +203,10 @@ private slots:
         QTest::addColumn<QByteArray>("codePage");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
-        QTest::newRow("Windows-1251") << QByteArray("WINDOWS-1251")
-                                      << QByteArray("\xC0\xDF\xE0\xFF\xA8\xB8\xB2\xB3\xAA\xBA\xAF\xBF\xA5\xB4\x88 \x98!")
-                                      << u"АЯаяЁёІіЄєЇїҐґ€ \uFFFD!"_s;
+        QTest::newRow("Windows-1251")
+            << QByteArray("WINDOWS-1251")
+            << QByteArray("\xC0\xDF\xE0\xFF\xA8\xB8\xB2\xB3\xAA\xBA\xAF\xBF\xA5\xB4\x88 \x98!")
+            << u"АЯаяЁёІіЄєЇїҐґ€ \uFFFD!"_s;
         QTest::newRow("Windows-1252") << QByteArray("CP1252") << QByteArray("\x80\x81\xE9") << u"€\uFFFDé"_s;
         QTest::newRow("Shift JIS: pairs of bytes")
             << QByteArray("CP932") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA") << u"日本語"_s;
