@@ -313,7 +313,8 @@ QString decoded(QByteArrayView bytes)
          {std::pair{"\xFF\xFE", QStringDecoder::Utf16LE}, std::pair{"\xFE\xFF", QStringDecoder::Utf16BE}})
         if (bytes.startsWith(mark))
             return QStringDecoder(encoding)(bytes.sliced(2));
-    if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+    if (std::any_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
         bytes.isValidUtf8())
         return QString::fromUtf8(bytes);
     return CodePage::decode(bytes, Windows1251).value_or(QString());
@@ -499,9 +500,10 @@ void settle(TReadReport& r, const QDateTime& fileTime, const QDateTime& now)
     if (possible.isEmpty())
         for (qsizetype i = 0; i < readings.size(); ++i)
             possible << i;
-    const qsizetype chosen = *std::min_element(possible.begin(), possible.end(), [&](qsizetype a, qsizetype b) {
-        return distance(readings[a]) < distance(readings[b]);
-    });
+    const qsizetype chosen =
+        *std::min_element(possible.begin(), possible.end(), [&](qsizetype a, qsizetype b) {
+            return distance(readings[a]) < distance(readings[b]);
+        });
     r.moment = r.readings[chosen];
     if (tooLate(readings[chosen])) {
         r.dateDoubtful = true;

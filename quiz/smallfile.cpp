@@ -123,9 +123,9 @@ TSmallFile TFoundFile::read(qint64 maxSize) const
     // In UTC: a local time would cost a conversion for every file of a large folder. A time beyond some
     // 30,000 years from now is held there, so that milliseconds cannot overflow.
     constexpr qint64 FarSecs = qint64(1) << 40;
-    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(
-        std::clamp<qint64>(status.st_mtim.tv_sec, -FarSecs, FarSecs) * 1000 + status.st_mtim.tv_nsec / 1'000'000,
-        Qt::UTC);
+    const qint64 modifiedMs = std::clamp<qint64>(status.st_mtim.tv_sec, -FarSecs, FarSecs) * 1000 +
+                              status.st_mtim.tv_nsec / 1'000'000;
+    const QDateTime modified = QDateTime::fromMSecsSinceEpoch(modifiedMs, Qt::UTC);
 
     // Room for one byte more than the size says, to see a file that grew; more room only if it did.
     QByteArray bytes(std::min<qint64>(status.st_size, maxSize) + 1, Qt::Uninitialized);

@@ -337,10 +337,12 @@ private slots:
         writeReport(dir.filePath(u"Косач Леся.rtf"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
         Report::write(dir.filePath(u"нотатки.txt"_s), "не звіт");
 
-        TJournalWindow journal(builtOnIt ? TJournalOpening{dir.path() + u"/"_s, alwaysReread} : TJournalOpening{});
+        TJournalWindow journal(builtOnIt ? TJournalOpening{dir.path() + u"/"_s, alwaysReread}
+                                         : TJournalOpening{});
         if (!builtOnIt)
             journal.openFolder(dir.path() + u"/"_s);
-        QVERIFY(journal.findChild<QProgressBar*>()->isVisibleTo(&journal) || !journal.journalFolder().isReading());
+        QVERIFY(journal.findChild<QProgressBar*>()->isVisibleTo(&journal) ||
+                !journal.journalFolder().isReading());
         QVERIFY(readWhole(journal));
         QCOMPARE(shownPupils(journal), QStringList{u"Косач Леся"_s});
         QCOMPARE(unreadEntries(journal), QStringList{u"нотатки.txt: не звіт: не .rtf"_s});

@@ -243,7 +243,8 @@ private:
         file.key = key;
         file.regular = followed && S_ISREG(status.st_mode);
         file.modifiedMs = milliseconds(status.st_mtim);
-        const auto byName = Report::notAReportByName(QStringView(entry.name).sliced(entry.name.lastIndexOf(u'/') + 1));
+        const auto byName =
+            Report::notAReportByName(QStringView(entry.name).sliced(entry.name.lastIndexOf(u'/') + 1));
         Report::TReadResult read = byName ? Report::TReadResult{std::nullopt, *byName} : Report::read(found);
         if (read.report) {
             cut(read.report->pupil, MostNameChars);

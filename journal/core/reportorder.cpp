@@ -116,7 +116,7 @@ void TReportOrder::rebuild()
 }
 
 // Rows change places, and the indexes kept on them (the current cell, the selection) follow.
-void TReportOrder::moveRows(const std::function<void()>& move)
+void TReportOrder::rearrange(const std::function<void()>& move)
 {
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList kept = persistentIndexList();
@@ -173,7 +173,7 @@ void TReportOrder::show(QList<int> sources)
     for (const int source : std::as_const(sources))
         counts.add(entries[source].share);
     endInsertRows();
-    moveRows([&] {
+    rearrange([&] {
         QList<int> merged;
         merged.reserve(rows.size());
         int next = 0;
@@ -221,7 +221,7 @@ void TReportOrder::hide(QList<int> sources)
         return;
     }
     // The rows that stay keep their order; those that go stand after them, and go at once.
-    moveRows([&] {
+    rearrange([&] {
         QList<bool> going(rows.size(), false);
         for (const int row : std::as_const(at))
             going[row] = true;
@@ -243,7 +243,7 @@ void TReportOrder::sort(int sortColumn, Qt::SortOrder sortOrder)
         return; // the rows stand in that order already
     column = sortColumn;
     order = sortOrder;
-    moveRows([this] { std::sort(rows.begin(), rows.end(), [this](int a, int b) { return before(a, b); }); });
+    rearrange([this] { std::sort(rows.begin(), rows.end(), [this](int a, int b) { return before(a, b); }); });
 }
 
 void TReportOrder::setFilterFixedString(const QString& text)

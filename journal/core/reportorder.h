@@ -63,7 +63,7 @@ private:
     void numberFrom(int row);
     void show(QList<int> sourceRows);
     void hide(QList<int> sourceRows);
-    void moveRows(const std::function<void()>& move);
+    void rearrange(const std::function<void()>& move);
     void rebuild();
 
     void sourceRowsInserted(const QModelIndex& parent, int first, int last);

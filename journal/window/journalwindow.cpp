@@ -256,11 +256,7 @@ void TJournalWindow::connectFolder()
     connect(journal, &TJournalFolder::readProgress, this, &TJournalWindow::showProgress);
     progressDue.setSingleShot(true);
     progressDue.setInterval(ProgressMs);
-    connect(&progressDue, &QTimer::timeout, this, [this] {
-        const auto [done, total] = progressToShow;
-        progress->setRange(0, total);
-        progress->setValue(done);
-    });
+    connect(&progressDue, &QTimer::timeout, this, &TJournalWindow::setProgressBar);
 
     // The summary and the chart are redrawn once for a batch of row changes, and while a large folder's
     // batches come in, a few times a second (the counts are kept by the order as rows change).
@@ -474,11 +470,16 @@ void TJournalWindow::showProgress(int done, int total)
 {
     progressToShow = {done, total};
     if (!progressDue.isActive() || done == 0) { // a read that begins shows so at once
-        progress->setRange(0, total);
-        progress->setValue(done);
+        setProgressBar();
         progressDue.start(); // what comes meanwhile is shown when it ends
     }
     progress->setVisible(journal->isReading());
+}
+
+void TJournalWindow::setProgressBar()
+{
+    progress->setRange(0, progressToShow.second);
+    progress->setValue(progressToShow.first);
 }
 
 const TReportOrder& TJournalWindow::shownRows() const

@@ -107,6 +107,7 @@ private:
     void fitColumn(int column, bool shrink);
     void connectFolder();
     void showOpenedFolder();
+    void setProgressBar();
     void restoreLayout();
     void showUnreadCount();
     void showSummary();
