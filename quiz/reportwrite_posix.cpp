@@ -182,7 +182,8 @@ Placed placeWithoutReplacing(const QByteArray& from, const QByteArray& to)
         return Placed::Done;
     }
     int error = errno;
-    if (error != EEXIST && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+    if (error != EEXIST &&
+        ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
         return Placed::Done;
     if (error != EEXIST)
         error = errno;
