@@ -1,14 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fatalsignals.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <execinfo.h>
 #include <unistd.h>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <execinfo.h>
+#endif
 
 namespace FatalSignals {
 
@@ -44,6 +50,23 @@ void say(const char* text)
     say(text, std::strlen(text));
 }
 
+#ifdef Q_OS_WIN
+
+// Windows has no call stack to give here; the exception's code and address say where, and Windows' own
+// error reporting takes it from there.
+LONG WINAPI lastWords(EXCEPTION_POINTERS* exception)
+{
+    say(words().line.data(), words().length);
+    std::array<char, 64> what{};
+    const EXCEPTION_RECORD& record = *exception->ExceptionRecord;
+    const int n = std::snprintf(what.data(), what.size(), "0x%08lX за адресою %p\n",
+                                static_cast<unsigned long>(record.ExceptionCode), record.ExceptionAddress);
+    say(what.data(), n < 0 ? 0 : std::min(size_t(n), what.size() - 1));
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+#else
+
 void lastWords(int signal)
 {
     say(words().line.data(), words().length);
@@ -56,6 +79,8 @@ void lastWords(int signal)
     // The handler was reset on entry (SA_RESETHAND): the signal now does what it would have done.
     ::raise(signal);
 }
+
+#endif
 
 // An exception that no one caught: its message, then the abort that tells the call stack.
 [[noreturn]] void uncaught()
@@ -79,13 +104,21 @@ void lastWords(int signal)
 
 void install(const char* argv0)
 {
+#ifdef Q_OS_WIN
+    const char* slash = std::max(std::strrchr(argv0, '/'), std::strrchr(argv0, '\\'));
+    constexpr const char* Ending = "%s: аварійне завершення, виняток ";
+#else
     const char* slash = std::strrchr(argv0, '/');
+    constexpr const char* Ending = "%s: аварійне завершення, сигнал ";
+#endif
     Words& w = words();
     std::snprintf(w.program.data(), w.program.size(), "%s", slash ? slash + 1 : argv0);
-    const int n =
-        std::snprintf(w.line.data(), w.line.size(), "%s: аварійне завершення, сигнал ", w.program.data());
+    const int n = std::snprintf(w.line.data(), w.line.size(), Ending, w.program.data());
     w.length = n < 0 ? 0 : std::min(size_t(n), w.line.size() - 1);
     std::set_terminate(uncaught);
+#ifdef Q_OS_WIN
+    SetUnhandledExceptionFilter(lastWords);
+#else
     // backtrace() loads its unwinder at the first call, which is not safe in a signal handler.
     std::array<void*, 1> warmUp{};
     backtrace(warmUp.data(), 1);
@@ -96,6 +129,7 @@ void install(const char* argv0)
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         sigaction(signal, &action, nullptr);
+#endif
 }
 
 } // namespace FatalSignals

@@ -3,6 +3,19 @@
 
 #include <QFile>
 
+#ifdef Q_OS_WIN
+
+// Qt's own JPEG reader. It pads a picture whose data ends early with grey, so a picture must end with
+// its end-of-image marker.
+QImage decodeJpeg(const QByteArray& bytes)
+{
+    if (!bytes.endsWith("\xFF\xD9"))
+        return {};
+    return QImage::fromData(bytes, "JPEG");
+}
+
+#else
+
 #include <csetjmp>
 #include <cstdio>
 #include <jerror.h>
@@ -65,6 +78,8 @@ QImage decodeJpeg(const QByteArray& bytes)
     QImage image;
     return !bytes.isEmpty() && decodeInto(bytes, image) ? image : QImage();
 }
+
+#endif
 
 QPixmap jpegPicture(const QString& resourcePath)
 {

@@ -10,9 +10,16 @@
 #include <QFileInfo>
 #include <QSet>
 
+#ifdef Q_OS_WIN
+#include <QScopeGuard>
+#include <windows.h>
+// Qt's switch for asking a file's access list, not only its read-only flag, what may be done with it.
+extern Q_CORE_EXPORT int qt_ntfs_permission_lookup;
+#else
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -30,6 +37,39 @@ QString sameNameKey(const QString& name)
 }
 
 constexpr QStringView NotAnswering = u"не відповідає";
+
+#ifdef Q_OS_WIN
+
+// Why the folder cannot be written to, or nothing.
+QString whyOutOfReach(const QString& folder)
+{
+    const std::wstring path = QDir::toNativeSeparators(QFileInfo(folder).absoluteFilePath()).toStdWString();
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        switch (GetLastError()) {
+        // A share whose server is gone, or that gave up waiting for it.
+        case ERROR_BAD_NETPATH:
+        case ERROR_NETNAME_DELETED:
+        case ERROR_UNEXP_NET_ERR:
+        case ERROR_SEM_TIMEOUT:
+        case ERROR_NETWORK_UNREACHABLE:
+        case ERROR_HOST_UNREACHABLE:
+            return NotAnswering.toString();
+        default:
+            return u"її немає"_s;
+        }
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return u"це не папка"_s;
+    // A folder's read-only flag means nothing on Windows: its access list says who may write in it.
+    ++qt_ntfs_permission_lookup;
+    const auto restoring = qScopeGuard([] { --qt_ntfs_permission_lookup; });
+    if (!QFileInfo(folder).isWritable())
+        return u"у неї не можна записувати"_s;
+    return {};
+}
+
+#else
 
 // Why the folder cannot be looked at, from the error of the call that failed.
 QString failureReason(int error)
@@ -51,6 +91,24 @@ QString failureReason(int error)
         return u"її немає"_s;
     }
 }
+
+// Why the folder cannot be written to, or nothing.
+QString whyOutOfReach(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    struct stat status;
+    if (::stat(path.constData(), &status) != 0)
+        return failureReason(errno);
+    if (!S_ISDIR(status.st_mode))
+        return u"це не папка"_s;
+    // access() and not the permission bits: it knows root's rights and a file system mounted read-only.
+    if (::access(path.constData(), W_OK | X_OK) != 0)
+        return errno == EACCES || errno == EROFS || errno == EPERM ? u"у неї не можна записувати"_s
+                                                                   : failureReason(errno);
+    return {};
+}
+
+#endif
 
 QString outOfReachText(const QString& folder, const QString& why)
 {
@@ -74,20 +132,8 @@ bool autosave()
 
 QString outOfReach(const QString& folder)
 {
-    const QByteArray path = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
-    struct stat status;
-    QString why;
-    if (::stat(path.constData(), &status) != 0)
-        why = failureReason(errno);
-    else if (!S_ISDIR(status.st_mode))
-        why = u"це не папка"_s;
-    // access() and not the permission bits: it knows root's rights and a file system mounted read-only.
-    else if (::access(path.constData(), W_OK | X_OK) != 0)
-        why = errno == EACCES || errno == EROFS || errno == EPERM ? u"у неї не можна записувати"_s
-                                                                  : failureReason(errno);
-    else
-        return {};
-    return outOfReachText(folder, why);
+    const QString why = whyOutOfReach(folder);
+    return why.isEmpty() ? QString() : outOfReachText(folder, why);
 }
 
 QString notAnswering(const QString& folder)

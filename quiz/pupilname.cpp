@@ -6,7 +6,11 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
+#ifdef Q_OS_WIN
+#include <QLibrary>
+#else
 #include <unicode/uspoof.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -17,6 +21,69 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
+
+#ifdef Q_OS_WIN
+// Windows 10 (1903) and later carry ICU as icu.dll, with its C functions under their plain names; where
+// it is missing, names are compared as they are written.
+namespace {
+
+struct USpoofChecker;
+using UErrorCode = int;
+constexpr UErrorCode U_ZERO_ERROR = 0;
+constexpr UErrorCode U_UNSUPPORTED_ERROR = 16;
+bool U_FAILURE(UErrorCode code) { return code > U_ZERO_ERROR; }
+bool U_SUCCESS(UErrorCode code) { return code <= U_ZERO_ERROR; }
+
+struct SystemIcu {
+    using Open = USpoofChecker* (*)(UErrorCode*);
+    using Skeleton = int32_t (*)(const USpoofChecker*, uint32_t, const char16_t*, int32_t, char16_t*, int32_t,
+                                 UErrorCode*);
+    using Close = void (*)(USpoofChecker*);
+
+    static const SystemIcu& get()
+    {
+        static const SystemIcu icu;
+        return icu;
+    }
+
+    Open open = nullptr;
+    Skeleton skeleton = nullptr;
+    Close close = nullptr;
+
+private:
+    SystemIcu()
+    {
+        QLibrary library(u"icu"_s);
+        open = reinterpret_cast<Open>(library.resolve("uspoof_open"));
+        skeleton = reinterpret_cast<Skeleton>(library.resolve("uspoof_getSkeleton"));
+        close = reinterpret_cast<Close>(library.resolve("uspoof_close"));
+        if (!open || !skeleton || !close)
+            open = nullptr;
+    }
+};
+
+USpoofChecker* uspoof_open(UErrorCode* status)
+{
+    if (SystemIcu::get().open)
+        return SystemIcu::get().open(status);
+    *status = U_UNSUPPORTED_ERROR;
+    return nullptr;
+}
+
+int32_t uspoof_getSkeleton(const USpoofChecker* checker, uint32_t type, const char16_t* text, int32_t length,
+                           char16_t* out, int32_t capacity, UErrorCode* status)
+{
+    return SystemIcu::get().skeleton(checker, type, text, length, out, capacity, status);
+}
+
+void uspoof_close(USpoofChecker* checker)
+{
+    if (checker)
+        SystemIcu::get().close(checker);
+}
+
+} // namespace
+#endif
 
 namespace {
 

@@ -4,13 +4,133 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
+#ifdef Q_OS_WIN
+#include <QDir>
+#include <windows.h>
+#else
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
+#endif
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+TSmallFile failure(const QString& reason)
+{
+    return {std::nullopt, reason, {}};
+}
+
+TSmallFile tooLarge()
+{
+    TSmallFile large = failure(u"завеликий для звіту"_s);
+    large.tooLarge = true;
+    return large;
+}
+
+} // namespace
+
+TSmallFile readSmallFile(const QString& path, qint64 maxSize)
+{
+    return TFoundFile(path).read(maxSize);
+}
+
+#ifdef Q_OS_WIN
+
+namespace {
+
+TSmallFile failure(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return failure(u"немає дозволу на читання"_s);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return failure(u"файл зник"_s);
+    default:
+        return failure(u"не вдається прочитати"_s);
+    }
+}
+
+// Windows counts a file's time in 100 ns steps from 1601.
+QDateTime fromFileTime(FILETIME t)
+{
+    constexpr qint64 From1601To1970Ms = 11'644'473'600'000;
+    const qint64 ticks = qint64(t.dwHighDateTime) << 32 | t.dwLowDateTime;
+    return QDateTime::fromMSecsSinceEpoch(ticks / 10'000 - From1601To1970Ms, Qt::UTC);
+}
+
+} // namespace
+
+// Opened once to read, sharing the file with whoever has it open; a folder too, so that it can be told.
+// What the handle found is looked at before anything is read.
+TFoundFile::TFoundFile(const QString& path) : name(path)
+{
+    const HANDLE opened =
+        CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (opened == INVALID_HANDLE_VALUE)
+        error = GetLastError();
+    else
+        handle = opened;
+}
+
+TFoundFile::~TFoundFile()
+{
+    if (handle)
+        CloseHandle(handle);
+}
+
+TSmallFile TFoundFile::read(qint64 maxSize) const
+{
+    if (!handle)
+        return failure(error);
+    // A reserved name (CON, NUL, COM1) in a folder is a device, not a file.
+    if (GetFileType(handle) != FILE_TYPE_DISK)
+        return failure(u"не звичайний файл"_s);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info))
+        return failure(GetLastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return failure(u"це папка"_s);
+    const qint64 size = qint64(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+    if (size > maxSize)
+        return tooLarge();
+
+    // Room for one byte more than the size says, to see a file that grew. Each read says where it
+    // begins, so that the handle's own position does not matter.
+    QByteArray bytes(std::min(size, maxSize) + 1, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        OVERLAPPED at = {};
+        at.Offset = DWORD(done);
+        at.OffsetHigh = DWORD(quint64(done) >> 32);
+        DWORD got = 0;
+        if (!ReadFile(handle, bytes.data() + done, DWORD(bytes.size() - done), &got, &at)) {
+            if (GetLastError() == ERROR_HANDLE_EOF)
+                break;
+            return failure(GetLastError());
+        }
+        if (got == 0)
+            break;
+        done += got;
+        if (done == bytes.size()) {
+            if (done > maxSize)
+                break;
+            bytes.resize(maxSize + 1);
+        }
+    }
+    if (done > maxSize) // it grew while being read
+        return tooLarge();
+    bytes.truncate(done);
+    return {std::move(bytes), QString(), fromFileTime(info.ftLastWriteTime)};
+}
+
+#else
 
 namespace {
 
@@ -30,11 +150,6 @@ public:
 private:
     int fd;
 };
-
-TSmallFile failure(const QString& reason)
-{
-    return {std::nullopt, reason, {}};
-}
 
 TSmallFile failure(int error)
 {
@@ -59,19 +174,7 @@ TSmallFile notAFile(mode_t mode)
     return failure(u"не звичайний файл"_s);
 }
 
-TSmallFile tooLarge()
-{
-    TSmallFile large = failure(u"завеликий для звіту"_s);
-    large.tooLarge = true;
-    return large;
-}
-
 } // namespace
-
-TSmallFile readSmallFile(const QString& path, qint64 maxSize)
-{
-    return TFoundFile(path).read(maxSize);
-}
 
 // O_PATH finds the file without opening it: a fifo cannot wait for a writer, a device cannot act on
 // being opened. What the descriptor found is looked at, and only a regular file is opened to read.
@@ -150,3 +253,5 @@ TSmallFile TFoundFile::read(qint64 maxSize) const
     bytes.truncate(done);
     return {std::move(bytes), QString(), modified};
 }
+
+#endif

@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <optional>
+#ifndef Q_OS_WIN
 #include <sys/stat.h>
+#endif
 
 // The bytes of a small regular file, or why they could not be read. A link is followed. What is at the
 // path is looked at before it is opened for reading, through the one descriptor, so that a fifo, a
@@ -32,6 +34,17 @@ public:
     TFoundFile(const TFoundFile&) = delete;
     TFoundFile& operator=(const TFoundFile&) = delete;
 
+#ifdef Q_OS_WIN
+    // Whether something is at the path, a link followed.
+    bool found() const { return handle != nullptr; }
+
+    TSmallFile read(qint64 maxSize) const;
+
+private:
+    QString name;
+    void* handle = nullptr; // the file's HANDLE, opened to read
+    unsigned long error = 0;
+#else
     // Whether something is at the path, a link followed; what it is.
     bool found() const { return descriptor >= 0; }
     const struct stat& status() const { return looked; }
@@ -44,4 +57,5 @@ private:
     int error = 0;
     struct stat looked {
     };
+#endif
 };

@@ -17,14 +17,16 @@
 #include <QThread>
 #include <QTimer>
 
-#include <fcntl.h>
 #include <functional>
 #include <optional>
+#ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 // The one way tests change the engine's state other than through its commands.
 struct TEngineSeam {
@@ -62,6 +64,9 @@ inline QString writeError(const QString& fileName, const QByteArray& bytes)
     }
     return {};
 }
+
+// What follows uses Linux's own calls; the tests built for Windows do without it.
+#ifndef Q_OS_WIN
 
 // Runs `body` in a child process (where it may change limits or rights of its own) and returns what it
 // returned, passed back through a pipe.
@@ -158,3 +163,5 @@ private:
     bool mounted = false;
     bool locked = false;
 };
+
+#endif

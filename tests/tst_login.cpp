@@ -106,14 +106,17 @@ private slots:
     {
         Windows windows;
         fillInTheTestPupil();
+        // A minute gone: the countdown's own second may pass too while a slow machine shows the window,
+        // so a fresh countdown is told by being well above what was left.
         whenModal(test, [] {
             test->Image3->click(); // question 1 answered with А: right
             test->Image3->click(); // question 2 answered with А: wrong
-            test->countdown.tick();
+            for (int second = 0; second < 60; ++second)
+                test->countdown.tick();
             test->close();
         });
         startFromLogin();
-        QCOMPARE(test->countdown.secondsLeft(), 299);
+        QCOMPARE_LE(test->countdown.secondsLeft(), 240);
 
         QString status;
         whenModal(test, [&] {
@@ -123,7 +126,7 @@ private slots:
         startFromLogin();
         QCOMPARE(test->attempt.current(), 3);
         QCOMPARE(test->attempt.score(), 1);
-        QCOMPARE(test->countdown.secondsLeft(), 300);
+        QCOMPARE_GT(test->countdown.secondsLeft(), 240);
         QCOMPARE(status, u"Шановний Шевченко Тарас, ви відповідаєте на питання: 3 з 12"_s);
     }
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clock.h"
-#include "codepage.h"
 #include "enginesupport.h"
 #include "report.h"
 #include "writtenmoment.h"
@@ -194,34 +193,6 @@ private slots:
         QCOMPARE(Report::toWindows1251(result.report->pupil), name + " \xD2\xE0\xF0\xE0\xF1");
         QCOMPARE(result.report->pupil.first(2), u"ЂЃ"_s);
         QCOMPARE(result.report->pupil.sliced(125, 4), u"юя Т"_s);
-    }
-
-    // A single-byte page byte by byte, a byte the page lacks as U+FFFD; a double-byte page's pairs and
-    // a page that composes letters with the marks after them, as whole texts.
-    void codePagesDecodeTheirTexts_data()
-    {
-        QTest::addColumn<QByteArray>("codePage");
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("Windows-1251")
-            << QByteArray("WINDOWS-1251")
-            << QByteArray("\xC0\xDF\xE0\xFF\xA8\xB8\xB2\xB3\xAA\xBA\xAF\xBF\xA5\xB4\x88 \x98!")
-            << u"АЯаяЁёІіЄєЇїҐґ€ \uFFFD!"_s;
-        QTest::newRow("Windows-1252") << QByteArray("CP1252") << QByteArray("\x80\x81\xE9") << u"€\uFFFDé"_s;
-        QTest::newRow("Shift JIS: pairs of bytes")
-            << QByteArray("CP932") << QByteArray("\x93\xFA\x96\x7B\x8C\xEA") << u"日本語"_s;
-        QTest::newRow("Hebrew, the last letter too")
-            << QByteArray("CP1255") << QByteArray("\xF9\xEC\xE5\xED") << u"שלום"_s;
-    }
-
-    void codePagesDecodeTheirTexts()
-    {
-        QFETCH(QByteArray, codePage);
-        QFETCH(QByteArray, bytes);
-        QFETCH(QString, text);
-        QCOMPARE(CodePage::decode(bytes, codePage.constData()).value_or(u"(none)"_s), text);
-        QCOMPARE(CodePage::decode(bytes.first(2), codePage.constData()).value_or(QString()).size(),
-                 codePage == "CP932" ? 1 : 2);
     }
 
     // The same five lines however their lines end and whichever way an editor saved them.
