@@ -30,9 +30,21 @@ public:
     }
 };
 
+// Built with MinGW, Qt Core keeps its regular-expression compiler's stack (JIT) in a thread-local
+// variable whose destructor crashes as a worker thread ends (seen under Wine as the results window
+// opened). Without the JIT, matching never makes that variable. Set before Qt reads it.
+int& beforeQt(int& argc)
+{
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_ENABLE_REGEXP_JIT"))
+        qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
+    return argc;
+}
+
 } // namespace
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(beforeQt(argc), argv)
 {
     installDesignFaces();
     // The flow briefly has no visible window (login hidden before the greeting), which must not quit.

@@ -6,6 +6,7 @@
 #include "quizerror.h"
 
 #include <QList>
+#include <QMutex>
 
 #include <algorithm>
 #include <array>
@@ -55,9 +56,13 @@ std::optional<ByteTable> singleByteTable(UINT codePage)
     return table;
 }
 
+// Shared by the threads, and never a thread-local: with MinGW a thread-local variable's destructor can
+// crash as its thread ends. A table once made does not change, and the map never moves it.
 const ByteTable* byteTable(UINT codePage)
 {
-    thread_local std::map<UINT, std::optional<ByteTable>> tables;
+    static QMutex making;
+    static std::map<UINT, std::optional<ByteTable>> tables;
+    const QMutexLocker locked(&making);
     auto [it, added] = tables.try_emplace(codePage);
     if (added)
         it->second = singleByteTable(codePage);
