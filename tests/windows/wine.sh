@@ -21,6 +21,32 @@ wine_begin()
     E2E_PROGRAM_ENV+=(LANG=uk_UA.UTF-8 LC_ALL=uk_UA.UTF-8)
 }
 
+# lock_layout N: locks the keyboard's group N (0 the US layout, 1 the Ukrainian, as lib.sh loads them),
+# as a layout switch does.
+lock_layout()
+{
+    python3 -c 'import ctypes, sys
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x.XOpenDisplay(None)
+sys.exit(not display or not x.XkbLockGroup(display, 0x100, int(sys.argv[1])) or x.XCloseDisplay(display))' "$1" ||
+        e2e_fail "cannot lock the keyboard's group $1"
+}
+
+# type_ukrainian ID TEXT: types Ukrainian letters into the window on the Ukrainian layout, switched to
+# before and back after, as a pupil does. Wine reads the keyboard's group as it turns a key into a
+# letter, not as the key was pressed; xdotool on the US layout switches the group for each letter and
+# back, so a letter that Wine turns late comes out of the other layout ("Шевченко" came out as
+# "Itdxtyrj" in Wine's save dialog, busy with its first list of files).
+type_ukrainian()
+{
+    lock_layout 1
+    e2e_type "$1" "$2"
+    lock_layout 0
+}
+
 # Prints the options whose radio button shows its dot (0 for none), as the pupil sees them.
 shown_choice()
 {
