@@ -8,13 +8,17 @@
 # settings or saved names of an earlier run), served by a wineserver that lives as long as the run.
 wine_begin()
 {
-    command -v wine >/dev/null || { e2e_log "skipped: Wine is not installed (apt-get install wine)"; exit 77; }
+    if ! command -v wine >/dev/null; then
+        e2e_log "skipped: Wine is not installed (apt-get install wine)"
+        exit 77
+    fi
     export WINEPREFIX=$2/wineprefix-$E2E_NAME WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     export WINEPATH="Z:$1/bin" XDG_RUNTIME_DIR=$E2E_TMP/runtime
     rm -rf "$WINEPREFIX"
     wineserver --foreground --persistent >"$E2E_TMP/wineserver.log" 2>&1 &
     E2E_HELPER_PIDS+=($!)
-    wineboot --init >"$E2E_TMP/wineboot.log" 2>&1 || e2e_fail "the Wine prefix could not be made: $(cat "$E2E_TMP/wineboot.log")"
+    wineboot --init >"$E2E_TMP/wineboot.log" 2>&1 ||
+        e2e_fail "the Wine prefix could not be made: $(cat "$E2E_TMP/wineboot.log")"
     # A crash ends the program with Wine's backtrace in its output, instead of a dialog that waits.
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     # A Ukrainian classroom: Wine's own dialogs and the clock's pattern follow it.
@@ -31,7 +35,8 @@ x.XOpenDisplay.restype = ctypes.c_void_p
 x.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
 x.XCloseDisplay.argtypes = [ctypes.c_void_p]
 display = x.XOpenDisplay(None)
-sys.exit(not display or not x.XkbLockGroup(display, 0x100, int(sys.argv[1])) or x.XCloseDisplay(display))' "$1" ||
+locked = display and x.XkbLockGroup(display, 0x100, int(sys.argv[1]))  # 0x100: the core keyboard
+sys.exit(not locked or x.XCloseDisplay(display))' "$1" ||
         e2e_fail "cannot lock the keyboard's group $1"
 }
 
@@ -65,6 +70,7 @@ shown_choice()
 at_question()
 {
     local now="$E2E_TMP/status-now.ppm" k
+    e2e_program_runs || e2e_fail "the program ended while question $1 was expected"
     e2e_is_shown "$RESULTS" && e2e_fail "the results window opened; question $1 was expected"
     if [ -f "$E2E_TMP/status-$1.ppm" ]; then
         e2e_looks "$test_window" "$STATUS_AREA" "$E2E_TMP/status-$1.ppm"
@@ -82,4 +88,29 @@ at_question()
 wait_question()
 {
     e2e_poll 30 at_question "$1" || e2e_fail "question $1 is not shown"
+}
+
+# For a failure (lib.sh's e2e_end): the frames of Wine's backtrace in the program itself, as its
+# functions, read from its symbol table (the Windows build has no line tables). Wine names a frame by
+# its offset in the module, "in storyquiz (+0x3cf0)".
+e2e_symbolize()
+{
+    local module base
+    command -v x86_64-w64-mingw32-nm >/dev/null || return 0
+    module=$(basename "$E2E_PROGRAM" .exe)
+    grep -qE " in $module \(\+0x[0-9a-f]+\)" "$1" || return 0
+    base=$(x86_64-w64-mingw32-objdump -p "$E2E_PROGRAM" | awk '$1 == "ImageBase" { print $2 }')
+    e2e_log "the program's frames in Wine's backtrace, as functions:"
+    python3 -c 'import bisect, re, sys
+log, module, base = sys.argv[1], sys.argv[2], int(sys.argv[3], 16)
+functions = (re.match(r"([0-9a-f]+) [tT] (.*)", line) for line in sys.stdin)
+symbols = sorted((int(f.group(1), 16), f.group(2)) for f in functions if f)
+addresses = [address for address, _ in symbols]
+frame = r" in " + re.escape(module) + r" \(\+(0x[0-9a-f]+)\)"
+for offset in re.findall(frame, open(log, errors="replace").read()):
+    address = base + int(offset, 16)
+    i = bisect.bisect_right(addresses, address) - 1
+    if i >= 0:
+        print("    +%s %s+0x%x" % (offset[2:], symbols[i][1], address - symbols[i][0]))' \
+        "$1" "$module" "$base" < <(x86_64-w64-mingw32-nm -C "$E2E_PROGRAM") >&2
 }
