@@ -25,6 +25,8 @@ readonly QUIT_PROGRAM=(260 100)
 # Parts of windows compared as pictures.
 readonly QUESTION_AREA=529x81+16+48 COUNTDOWN_AREA=105x46+583+48 STATUS_AREA=547x19+0+364
 readonly FAILURE_TEXT_AREA=507x55+8+16
+# The middle of each option's radio button, where its dot shows when it is chosen.
+readonly CHOICE_DOT_AREAS=(4x4+28+166 4x4+28+238 4x4+28+310)
 
 # next_question ID: clicks the next-question picture. A double-click counts as one click, so clicks
 # that follow each other quickly land at alternating points, farther apart than a double-click strays.
@@ -84,11 +86,11 @@ wait_question()
         e2e_fail "question $1 is not shown; the status line: \"$(ask status "$(e2e_title "$test_window")")\""
 }
 
-# shows_chosen N: whether the test window ($test_window) shows option N chosen, as the pupil sees it.
-shows_chosen()
-{
-    [ "$(ask chosen "$(e2e_title "$test_window")")" = "$1" ]
-}
+# Prints the option the test window ($test_window) shows chosen, as the pupil sees it.
+shown_choice() { ask chosen "$(e2e_title "$test_window")"; }
+
+# shows_chosen N: whether the test window shows option N chosen.
+shows_chosen() { [ "$(shown_choice)" = "$1" ]; }
 
 # choose Q N: clicks option N of question Q, unless the option chosen for the question before is that
 # one already, and waits until it is shown chosen before the pupil moves on. A click that is not
@@ -103,7 +105,7 @@ choose()
     fi
     e2e_click "$test_window" "$OPTION_X" "${OPTION_Y[$2 - 1]}"
     if ! e2e_poll 10 shows_chosen "$2"; then
-        e2e_log "question $1: the click on option $2 was not taken (shown chosen: $(ask chosen "$(e2e_title "$test_window")")); clicking it again"
+        e2e_log "question $1: the click on option $2 was not taken (shown chosen: $(shown_choice)); clicking it again"
         e2e_click "$test_window" "$OPTION_X" "${OPTION_Y[$2 - 1]}"
         e2e_poll 10 shows_chosen "$2" || e2e_fail "question $1: option $2 is not shown chosen after two clicks"
     fi
