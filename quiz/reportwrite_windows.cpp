@@ -51,15 +51,19 @@ void write(const QString& fileName, const QByteArray& bytes)
 // Unfinished, the file is named "<name>.XXXXXX", as the journal expects of an unfinished save.
 bool writeNew(const QString& fileName, const QByteArray& bytes)
 {
-    QTemporaryFile file(fileName + u".XXXXXX"_s);
-    if (!file.open())
-        throw TQuizError(cannotCreate(fileName));
-    const auto disk = HANDLE(_get_osfhandle(file.handle()));
-    if (file.write(bytes) != bytes.size() || !file.flush() || !FlushFileBuffers(disk))
-        throw TQuizError(u"Stream write error"_s);
-    file.setAutoRemove(false); // placed or removed by name from here on
-    const QString temporary = file.fileName();
-    file.close();
+    QString temporary;
+    {
+        QTemporaryFile file(fileName + u".XXXXXX"_s);
+        if (!file.open())
+            throw TQuizError(cannotCreate(fileName));
+        const auto disk = HANDLE(_get_osfhandle(file.handle()));
+        if (file.write(bytes) != bytes.size() || !file.flush() || !FlushFileBuffers(disk))
+            throw TQuizError(u"Stream write error"_s);
+        file.setAutoRemove(false); // placed or removed by name from here on
+        temporary = file.fileName();
+        // QTemporaryFile::close() keeps its handle open, to open again: only its end lets the file go,
+        // which a move needs (else ERROR_SHARING_VIOLATION).
+    }
     auto removing = qScopeGuard([&] { QFile::remove(temporary); });
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken, in the same step.
     if (MoveFileExW(native(temporary).c_str(), native(fileName).c_str(), MOVEFILE_WRITE_THROUGH)) {
