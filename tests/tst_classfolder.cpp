@@ -49,6 +49,14 @@ QStringList saveAs(const QString& surname, const QString& givenName, const QStri
     return offered;
 }
 
+#ifdef Q_OS_WIN
+// A folder's rights on Windows are its access list, which Wine does not keep: no folder is read-only here.
+struct TReadOnlyFolder {
+    explicit TReadOnlyFolder(const QString&) {}
+    bool holds() const { return false; }
+};
+#endif
+
 // The name of a folder that cannot take reports: missing, a file, or read-only (`readOnly` keeps it so).
 QString outOfReach(const QTemporaryDir& base, const QString& kind, std::optional<TReadOnlyFolder>& readOnly)
 {
@@ -262,7 +270,7 @@ private slots:
         std::optional<TReadOnlyFolder> readOnly;
         const QString folder = outOfReach(base, kind, readOnly);
         if (folder.isEmpty())
-            QSKIP("root without the right to mount: no folder root could not write in");
+            QSKIP("no read-only folder here: root without the right to mount, or Windows");
         const QStringList withoutAClassFolder = realDialogShows();
         QCOMPARE(withoutAClassFolder.size(), 2);
         setClassFolder(folder);
@@ -321,7 +329,7 @@ private slots:
         std::optional<TReadOnlyFolder> readOnly;
         const QString folder = outOfReach(base, kind, readOnly);
         if (folder.isEmpty())
-            QSKIP("root without the right to mount: no folder root could not write in");
+            QSKIP("no read-only folder here: root without the right to mount, or Windows");
         setClassFolder(folder, true);
         logi->Edit1->setText(u"Шевченко"_s);
         logi->Edit2->setText(u"Тарас"_s);

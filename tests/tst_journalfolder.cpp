@@ -19,12 +19,14 @@
 
 #include <climits>
 #include <cstdio>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
-#include <optional>
 #include <poll.h>
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +74,7 @@ bool allEnabled(const QAbstractItemModel& model, bool enabled)
 // The user and group id of nobody, whom no permission of a file made here lets in.
 constexpr int Nobody = 65534;
 
+#ifndef Q_OS_WIN
 // A chain of folders below `under` whose path runs past PATH_MAX, a report at its foot; made and
 // removed one level at a time, by folder descriptors, as no call takes the whole path.
 class TDeepFolder
@@ -117,6 +120,7 @@ private:
     std::vector<int> levels;
     bool complete = false;
 };
+#endif
 
 enum class Change { Added, Renamed, Removed, ChangedInPlace, SavedOver, FolderAway };
 enum class Mode { Watched, Listed, Swept };
@@ -329,6 +333,9 @@ private slots:
     // is not said to be out of reach, nor its rows greyed.
     void aBusyWindowIsNoSilentFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("each open of a file is counted with inotify: Linux's own");
+#else
         QTemporaryDir dir;
         constexpr int Reports = 5000;
         const QByteArray report = Report::compose(
@@ -370,11 +377,15 @@ private slots:
         QCOMPARE(folder.reports().rowCount(), Reports);
         QVERIFY(!saidOutOfReach);
         QVERIFY(allEnabled(folder.reports(), true));
+#endif
     }
 
     // A file the teacher may not read is listed with its reason and leaves the folder watched.
     void anUnreadableFileLeavesTheFolderWatched()
     {
+#ifdef Q_OS_WIN
+        QSKIP("an unreadable file is made by dropping root's rights: Linux's own");
+#else
         if (geteuid() == 0)
             QSKIP("root reads every file");
         QTemporaryDir dir;
@@ -387,6 +398,7 @@ private slots:
         QCOMPARE(folder.unread().rowCount(), 1);
         QCOMPARE(folder.watch().mode(), TFolderWatch::Mode::Watching);
         QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
+#endif
     }
     // A subfolder that cannot be listed is shown among the files not read, with why, beside the reports
     // of the folders that can. Root may read every folder: its look is made as nobody (the thread's file
@@ -400,6 +412,9 @@ private slots:
     }
     void showsASubfolderItCannotList()
     {
+#ifdef Q_OS_WIN
+        QSKIP("an unlistable and a too deep subfolder are made with file system ids and descriptors: Linux's own");
+#else
         QFETCH(bool, tooLong);
         QFETCH(QString, reason);
         QTemporaryDir dir;
@@ -447,6 +462,7 @@ private slots:
         const QString name = unread.index(0, TUnreadFiles::File).data().toString();
         QVERIFY2(name.startsWith(u"7-Б/"_s) && name.endsWith(u'/'), qPrintable(name));
         QCOMPARE(unread.index(0, TUnreadFiles::Reason).data().toString(), reason);
+#endif
     }
 };
 
