@@ -7,12 +7,32 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The system's settings on Windows are the registry's (HKEY_LOCAL_MACHINE\Software\storyquiz), which
+// every suite of one Wine prefix shares: each change here replaces all of it.
+void setClassFolder(const QString& folder, bool autosave = false)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, u"storyquiz"_s, u"storyquiz"_s);
+    settings.clear();
+    settings.setValue(u"reports/folder"_s, folder);
+    if (autosave)
+        settings.setValue(u"reports/autosave"_s, true);
+    settings.sync();
+    QCOMPARE(settings.status(), QSettings::NoError);
+}
+
+void removeClassFolder()
+{
+    QSettings(QSettings::NativeFormat, QSettings::SystemScope, u"storyquiz"_s, u"storyquiz"_s).clear();
+}
+#else
 // The system configuration folder of this test run ($XDG_CONFIG_DIRS, set before Qt reads it).
 QString configFolder()
 {
@@ -33,6 +53,7 @@ void removeClassFolder()
 {
     QFile::remove(configFolder() + u"/storyquiz/storyquiz.conf"_s);
 }
+#endif
 
 // Saves the shown result as `surname` `givenName`, choosing `chosen` in the dialog (and cancelling it
 // if it opens again); returns the names the dialog was offered, each time it opened.
@@ -80,7 +101,8 @@ void addOutOfReachRows()
 QString outOfReachBox(const QString& folder, const QString& why)
 {
     return TApplication::title() + u'|' +
-           u"Папка для звітів класу %1 недоступна: %2. Покличте, будь ласка, вчителя."_s.arg(folder, why);
+           u"Папка для звітів класу %1 недоступна: %2. Покличте, будь ласка, вчителя."_s.arg(
+               QDir::toNativeSeparators(folder), why);
 }
 
 // The pupil and the counts a report holds.

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -595,6 +596,12 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, shown);
         QFETCH(QString, found);
+#ifdef Q_OS_WIN
+        // Windows 10 and later carries ICU's look-alikes in icu.dll; without it (Wine) names are compared
+        // as written.
+        if (!QLibrary(u"icu"_s).load())
+            QSKIP("no icu.dll here: no look-alike letters");
+#endif
         QTemporaryDir dir;
         const QDir folder(dir.path());
         const QString plain =
@@ -936,6 +943,12 @@ private slots:
     // a quote or a line break in quotes (quotes doubled), CR LF after every line, the rows as shown.
     void csvBytesForAKnownSet()
     {
+#ifdef Q_OS_WIN
+        // Wine's collation (LCMapStringW's sort keys) does not order "=1+1" before the letters as
+        // Windows and ICU do.
+        if (QLibrary(u"ntdll"_s).resolve("wine_get_version"))
+            QSKIP("Wine's collation orders these names otherwise");
+#endif
         QTemporaryDir dir;
         const QDir folder(dir.path());
         writeReport(folder.filePath(u"Шевченко.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7, at(15, 9, 5, 3));
@@ -1098,6 +1111,10 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, file);
         QFETCH(QStringList, cells);
+#ifdef Q_OS_WIN
+        if (file.contains(u'\r') || file.contains(u'|'))
+            QSKIP("a name of Windows' has neither a control character nor a bar");
+#endif
         QTemporaryDir dir;
         writeUtf8Report(QDir(dir.path()).filePath(file), pupil, 7, date, time);
         TJournalWindow journal;
@@ -1223,6 +1240,9 @@ private slots:
     }
     void savingOffersAFolderThatIsThere()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a fresh account is made by setting HOME: Windows' documents folder is the shell's own");
+#else
         QFETCH(bool, documents);
         QTemporaryDir home;
         const QByteArray homeBefore = qgetenv("HOME");
@@ -1254,6 +1274,7 @@ private slots:
             QCOMPARE(shownFolder, offered);
             QCOMPARE(shownNames, QStringList{QDir(offered).filePath(name)});
         }
+#endif
     }
 
     // The grade in the journal's own words, in the form its number asks for (the pupil's results window
@@ -1477,7 +1498,11 @@ private slots:
         const QDir folder(dir.path());
         writeReport(folder.filePath(u"Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 5, at(15, 9, 5));
         writeReport(folder.filePath(u"Бойко Ірина.rtf.AbC123"_s), u"Бойко"_s, u"Ірина"_s, 12, at(15, 9, 9));
+#ifdef Q_OS_WIN // names that differ only in case are one file there
+        writeReport(folder.filePath(u"Бойко Ірина, ще раз.RTF"_s), u"Бойко"_s, u"Ірина"_s, 7, at(15, 9, 7));
+#else
         writeReport(folder.filePath(u"Бойко Ірина.RTF"_s), u"Бойко"_s, u"Ірина"_s, 7, at(15, 9, 7));
+#endif
         writeReport(folder.filePath(u"нотатки.txt"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
 #ifndef Q_OS_WIN // each open is counted with inotify
         const OpenWatch notes(folder.filePath(u"нотатки.txt"_s));

@@ -223,7 +223,13 @@ private slots:
             break;
         }
         }
-        if (mode == Mode::Swept) {
+#ifdef Q_OS_WIN
+        // Windows' listing tells each file's size and times, and so sees a report changed in place too.
+        const bool listingSeesIt = true;
+#else
+        const bool listingSeesIt = mode != Mode::Swept;
+#endif
+        if (!listingSeesIt) {
             // Listings that come before the sweep do not see it: only the look at every file does.
             QTRY_VERIFY_WITH_TIMEOUT(looks.count(TReportFolder::Kind::List) >= 2 || looks.contains(TReportFolder::Kind::Sweep),
                                      Ceiling);
@@ -231,9 +237,9 @@ private slots:
                 QCOMPARE(rowsOf(folder), before);
         }
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(folder), rows, Ceiling);
-        if (mode == Mode::Listed) // found by listing, not by the sweep
+        if (mode != Mode::Watched && listingSeesIt) // found by listing, not by the sweep
             QVERIFY(!looks.contains(TReportFolder::Kind::Sweep));
-        if (mode == Mode::Swept)
+        if (!listingSeesIt)
             QCOMPARE(looks.last(), TReportFolder::Kind::Sweep);
     }
 
@@ -295,6 +301,9 @@ private slots:
     // look at a watched folder too, brings it back.
     void aFolderThatAnswersLateComesBack()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the folder is a link to another, and the share a FUSE mount: Linux's own");
+#else
         QTemporaryDir dir;
         const QDir top(dir.path());
         QVERIFY(top.mkdir(u"local"_s) && top.mkdir(u"server"_s) && top.mkdir(u"mounted"_s));
@@ -326,6 +335,7 @@ private slots:
         QVERIFY(allEnabled(folder.reports(), true));
         QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
         QCOMPARE(rowsOf(folder), QStringList{u"Шевченко Тарас|7|a.rtf"_s});
+#endif
     }
 
     // A large folder read to its end while the window is busy for longer than a folder may be silent:
