@@ -55,8 +55,16 @@ struct TAvahiBrowser::Browse {
         if (records)
             browse.dnsSd.free(records, DnsFreeRecordList);
         browse.channel->post<TAvahiBrowser>([status, seen](TAvahiBrowser* browser) {
-            if (status != ERROR_SUCCESS)
-                return browser->failed(failure(status));
+            if (status != ERROR_SUCCESS) {
+                // As when Avahi fails: every journal is lost until a new browse finds it again.
+                browser->seen.clear();
+                browser->resolving.clear();
+                for (const QString& name : std::exchange(browser->shown, {}))
+                    emit browser->lost(name);
+                browser->failed(failure(status));
+                QTimer::singleShot(ResolveAgainMs, browser, &TAvahiBrowser::start);
+                return;
+            }
             for (const auto& [instance, gone] : seen) {
                 const QString name = journalName(instance, Type);
                 if (!name.isEmpty())

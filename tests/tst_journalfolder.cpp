@@ -3,6 +3,7 @@
 // folder itself taken away and brought back, found by watching the file system, by listing the folder
 // (as on a network share) and by the slower look at every file; and how the status tells of it.
 #include "enginesupport.h"
+#include "folderlisting.h"
 #include "journalfolder.h"
 #include "reporttable.h"
 #include "slowshare.h"
@@ -135,6 +136,25 @@ class TestJournalFolder : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    // Qt's watcher hears of a change on a network share only when this machine makes it: a share, told
+    // by its UNC path (or by a drive letter Windows maps to one, which Wine does not make), is listed.
+    void aShareIsNeverTrustedToReportChanges_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("reports");
+        QTest::newRow("a UNC path") << u"\\\\server\\клас\\7-А"_s << false;
+        QTest::newRow("a UNC path, written with slashes") << u"//server/клас/7-А"_s << false;
+        QTest::newRow("the temporary folder") << QDir::tempPath() << true;
+        QTest::newRow("a folder relative to this one") << u"7-А"_s << true;
+    }
+    void aShareIsNeverTrustedToReportChanges()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, reports);
+        QCOMPARE(FolderListing::reportsChanges(folder), reports);
+    }
+#endif
     // Each change, each way of finding it: the rows afterwards. A change the listing cannot see (a
     // report written over in place on a share) is not shown by the listings before the sweep finds it.
     void findsEachChange_data()
