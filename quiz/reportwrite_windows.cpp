@@ -61,9 +61,7 @@ bool writeNew(const QString& fileName, const QByteArray& bytes)
             throw TQuizError(u"Stream write error"_s);
         file.setAutoRemove(false); // placed or removed by name from here on
         temporary = file.fileName();
-        // QTemporaryFile::close() keeps its handle open, to open again: only its end lets the file go,
-        // which a move needs (else ERROR_SHARING_VIOLATION).
-    }
+    } // A temporary file is closed only as it goes, and Windows moves no file that is open.
     auto removing = qScopeGuard([&] { QFile::remove(temporary); });
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken, in the same step.
     if (MoveFileExW(native(temporary).c_str(), native(fileName).c_str(), MOVEFILE_WRITE_THROUGH)) {

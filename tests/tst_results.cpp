@@ -228,9 +228,9 @@ private slots:
         const QStringList boxes = answeringBoxes([] { succ->BitBtn1->click(); },
                                                  [](QMessageBox* box) { press(box, QMessageBox::Ok); });
         QVERIFY(boxes.isEmpty());
-        QFile file(chosen + u".rtf"_s); // ".rtf" is appended even to a name that has it
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = file.readAll().split('\n');
+        // ".rtf" is appended even to a name that has it. Read and closed, since Windows replaces no
+        // file that is open, and the dialog saves it again below.
+        const QList<QByteArray> lines = readFile(chosen + u".rtf"_s).split('\n');
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines[0], Report::toWindows1251(u"Тестування пройшов учень Шевченко Тарас."_s) + '\r');
         QCOMPARE(lines[2], Report::toWindows1251(u"Вірних відповідей - 7"_s) + '\r');

@@ -52,8 +52,11 @@ Section
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
     CreateShortCut "$SMPROGRAMS\${QUIZ_LINK}.lnk" "$INSTDIR\storyquiz.exe" "" "$INSTDIR\storyquiz.ico"
+    # The journal's entry once the journal is built for Windows: never one that starts nothing.
+!if /FileExists "${STAGE}/storyquiz-journal.exe"
     CreateShortCut "$SMPROGRAMS\${JOURNAL_LINK}.lnk" "$INSTDIR\storyquiz-journal.exe" "" \
         "$INSTDIR\storyquiz.ico"
+!endif
 
     SetRegView 64
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
