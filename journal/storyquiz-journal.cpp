@@ -16,18 +16,14 @@
 #include "heldkeys.h"
 #include "journalfolder.h"
 #include "journalwindow.h"
+#include "quitsignals.h"
 #include "receiver.h"
 #include "receptionpanel.h"
 
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
-
-#include <csignal>
-#include <sys/signalfd.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -106,33 +102,21 @@ void answerWithoutDisplay(int& argc, char** argv)
     read(app);
 }
 
-// SIGTERM and SIGINT (a classroom's script, Ctrl+C in a terminal) close the journal as its menu does: it
-// stops receiving and says so. Taken as a file to read rather than in a handler, so that they are
-// blocked in every thread, which is why this comes before any thread starts.
-int quitSignals()
-{
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGINT);
-    if (pthread_sigmask(SIG_BLOCK, &set, nullptr) != 0)
-        return -1;
-    return signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     FatalSignals::install(argv[0]);
+#ifndef Q_OS_WIN
     // Without TZ, glibc looks at the zone file again for every local time it converts: tens of
-    // thousands of times when a large folder is read.
+    // thousands of times when a large folder is read. (Windows' C library would take it for a zone.)
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");
+#endif
     QCoreApplication::setApplicationName(u"storyquiz-journal"_s);
     QCoreApplication::setApplicationVersion(QStringLiteral(STORYQUIZ_VERSION));
     answerWithoutDisplay(argc, argv);
-    const int quitting = quitSignals();
+    TQuitSignals quitting;
 
     TDisplayCheck display(argv[0]);
     QApplication app(argc, argv);
@@ -156,12 +140,6 @@ int main(int argc, char** argv)
     if (commandLine.receive || TReceptionPanel::wanted())
         window.reception().setReceiving(true);
     window.show();
-    if (quitting >= 0) {
-        auto* quit = new QSocketNotifier(quitting, QSocketNotifier::Read, &app);
-        QObject::connect(quit, &QSocketNotifier::activated, &window, &QWidget::close);
-    }
-    const int status = app.exec();
-    if (quitting >= 0)
-        ::close(quitting);
-    return status;
+    quitting.close(window);
+    return app.exec();
 }

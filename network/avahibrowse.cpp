@@ -49,6 +49,8 @@ TAvahiBrowser::TAvahiBrowser(QObject* parent) : QObject(parent), bus(QDBusConnec
 {
 }
 
+TAvahiBrowser::~TAvahiBrowser() = default;
+
 void TAvahiBrowser::start()
 {
     if (!bus.isConnected()) {

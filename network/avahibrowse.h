@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QDBusConnection>
 #include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QSet>
 
+#include <memory>
+#ifndef Q_OS_WIN
+#include <QDBusConnection>
+
 class QDBusMessage;
 class QDBusServiceWatcher;
+#endif
 
 // A teacher's journal on the network: its name, chosen by the teacher, and where it takes messages.
 struct TJournal {
@@ -27,12 +31,17 @@ struct TJournal {
 // when it is first seen and resolved to an address (IPv4 where it has one), and lost when the last of
 // its announcements goes. A journal that does not speak this program's form (TXT record v=1) is passed
 // over.
+//
+// On Windows the same goes through Windows' own DNS-SD (avahibrowse_windows.cpp), which sees a journal
+// once, whatever the interfaces it is announced on, and tells no "all for now": listed() follows the
+// first answers.
 class TAvahiBrowser : public QObject
 {
     Q_OBJECT
 
 public:
     explicit TAvahiBrowser(QObject* parent = nullptr);
+    ~TAvahiBrowser() override;
 
     void start();
 
@@ -49,6 +58,15 @@ signals:
     // Avahi answers again after it was off.
     void on();
 
+#ifdef Q_OS_WIN
+private:
+    struct Browse;
+    void seenOnWindows(const QString& name, bool gone);
+    void resolvedOnWindows(const QString& name, const TJournal& journal, bool ours);
+
+    std::shared_ptr<Browse> browsing;
+    QSet<QString> seen; // announced, by the journal's name
+#else
 private slots:
     // QtDBus delivers a bus's signals only to slots named by their signature.
     void browserSignal(const QDBusMessage& message);
@@ -63,15 +81,17 @@ private:
     };
     void browse();
     void avahiGone(const QString& why);
-    void resolve(const QString& name);
     void resolved(const QString& name, const QDBusMessage& reply);
-    void failed(const QString& why);
-    void sayListed();
 
     QDBusConnection bus;
     QDBusServiceWatcher* watcher = nullptr;
     QString browserPath;
     QHash<QString, QList<Sighting>> seen; // by the journal's name
+#endif
+    void resolve(const QString& name);
+    void failed(const QString& why);
+    void sayListed();
+
     QSet<QString> resolving;
     QSet<QString> shown; // found, not lost since
     bool isOff = false;

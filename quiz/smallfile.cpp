@@ -85,6 +85,25 @@ TFoundFile::~TFoundFile()
         CloseHandle(handle);
 }
 
+bool TFoundFile::Status::folder() const
+{
+    return attributes & FILE_ATTRIBUTE_DIRECTORY;
+}
+
+std::optional<TFoundFile::Status> TFoundFile::status() const
+{
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!handle || !GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    const auto ticks = [](FILETIME t) { return qint64(quint64(t.dwHighDateTime) << 32 | t.dwLowDateTime); };
+    return Status{qint64(info.nFileSizeHigh) << 32 | info.nFileSizeLow,
+                  ticks(info.ftLastWriteTime),
+                  ticks(info.ftCreationTime),
+                  quint64(info.nFileIndexHigh) << 32 | info.nFileIndexLow,
+                  quint32(info.dwVolumeSerialNumber),
+                  quint32(info.dwFileAttributes)};
+}
+
 TSmallFile TFoundFile::read(qint64 maxSize) const
 {
     if (!handle)

@@ -35,8 +35,21 @@ public:
     TFoundFile& operator=(const TFoundFile&) = delete;
 
 #ifdef Q_OS_WIN
-    // Whether something is at the path, a link followed.
+    // What the handle found: its times in Windows' steps of 100 ns since 1601, and the file's index on
+    // its volume, which tells one file from another as an inode does.
+    struct Status {
+        qint64 size = 0;
+        qint64 written = 0;
+        qint64 created = 0;
+        quint64 index = 0;
+        quint32 volume = 0;
+        quint32 attributes = 0;
+        bool folder() const;
+    };
+
+    // Whether something is at the path, a link followed; what it is, when it can be told.
     bool found() const { return handle != nullptr; }
+    std::optional<Status> status() const;
 
     TSmallFile read(qint64 maxSize) const;
 

@@ -164,4 +164,14 @@ private:
     bool locked = false;
 };
 
+#else
+
+// Sets the file's modification time, to the second.
+inline void setModified(const QString& path, const QDateTime& moment)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+    QVERIFY(file.setFileTime(moment, QFileDevice::FileModificationTime));
+}
+
 #endif

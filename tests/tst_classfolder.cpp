@@ -7,12 +7,32 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QSettings>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+#ifdef Q_OS_WIN
+// The system's settings on Windows are the registry's (HKEY_LOCAL_MACHINE\Software\storyquiz), which
+// every suite of one Wine prefix shares: each change here replaces all of it.
+void setClassFolder(const QString& folder, bool autosave = false)
+{
+    QSettings settings(QSettings::NativeFormat, QSettings::SystemScope, u"storyquiz"_s, u"storyquiz"_s);
+    settings.clear();
+    settings.setValue(u"reports/folder"_s, folder);
+    if (autosave)
+        settings.setValue(u"reports/autosave"_s, true);
+    settings.sync();
+    QCOMPARE(settings.status(), QSettings::NoError);
+}
+
+void removeClassFolder()
+{
+    QSettings(QSettings::NativeFormat, QSettings::SystemScope, u"storyquiz"_s, u"storyquiz"_s).clear();
+}
+#else
 // The system configuration folder of this test run ($XDG_CONFIG_DIRS, set before Qt reads it).
 QString configFolder()
 {
@@ -33,6 +53,7 @@ void removeClassFolder()
 {
     QFile::remove(configFolder() + u"/storyquiz/storyquiz.conf"_s);
 }
+#endif
 
 // Saves the shown result as `surname` `givenName`, choosing `chosen` in the dialog (and cancelling it
 // if it opens again); returns the names the dialog was offered, each time it opened.
@@ -48,6 +69,14 @@ QStringList saveAs(const QString& surname, const QString& givenName, const QStri
     succ->saveReport();
     return offered;
 }
+
+#ifdef Q_OS_WIN
+// A folder's rights on Windows are its access list, which Wine does not keep: no folder is read-only here.
+struct TReadOnlyFolder {
+    explicit TReadOnlyFolder(const QString&) {}
+    bool holds() const { return false; }
+};
+#endif
 
 // The name of a folder that cannot take reports: missing, a file, or read-only (`readOnly` keeps it so).
 QString outOfReach(const QTemporaryDir& base, const QString& kind, std::optional<TReadOnlyFolder>& readOnly)
@@ -72,7 +101,8 @@ void addOutOfReachRows()
 QString outOfReachBox(const QString& folder, const QString& why)
 {
     return TApplication::title() + u'|' +
-           u"Папка для звітів класу %1 недоступна: %2. Покличте, будь ласка, вчителя."_s.arg(folder, why);
+           u"Папка для звітів класу %1 недоступна: %2. Покличте, будь ласка, вчителя."_s.arg(
+               QDir::toNativeSeparators(folder), why);
 }
 
 // The pupil and the counts a report holds.
@@ -262,7 +292,7 @@ private slots:
         std::optional<TReadOnlyFolder> readOnly;
         const QString folder = outOfReach(base, kind, readOnly);
         if (folder.isEmpty())
-            QSKIP("root without the right to mount: no folder root could not write in");
+            QSKIP("no read-only folder here: root without the right to mount, or Windows");
         const QStringList withoutAClassFolder = realDialogShows();
         QCOMPARE(withoutAClassFolder.size(), 2);
         setClassFolder(folder);
@@ -321,7 +351,7 @@ private slots:
         std::optional<TReadOnlyFolder> readOnly;
         const QString folder = outOfReach(base, kind, readOnly);
         if (folder.isEmpty())
-            QSKIP("root without the right to mount: no folder root could not write in");
+            QSKIP("no read-only folder here: root without the right to mount, or Windows");
         setClassFolder(folder, true);
         logi->Edit1->setText(u"Шевченко"_s);
         logi->Edit2->setText(u"Тарас"_s);

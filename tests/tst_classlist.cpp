@@ -10,6 +10,7 @@
 #include "reporttable.h"
 
 #include <QConcatenateTablesProxyModel>
+#include <QLibrary>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -150,6 +151,12 @@ private slots:
     {
         QFETCH(QString, written);
         QFETCH(QString, listed);
+#ifdef Q_OS_WIN
+        // Windows 10 and later carries ICU's look-alikes in icu.dll; without it (Wine) names are compared
+        // as written.
+        if (!QLibrary(u"icu"_s).load())
+            QSKIP("no icu.dll here: no look-alike letters");
+#endif
         const Match match = TClassList::compare(written, listed);
         QVERIFY2(match != Match::None, qPrintable(written));
         QCOMPARE(match == Match::Matched, TPupilName::fold(written) == TPupilName::fold(listed));
@@ -178,6 +185,13 @@ private slots:
         QFETCH(QString, written);
         QFETCH(Match, match);
         QFETCH(QString, pupil);
+#ifdef Q_OS_WIN
+        // Windows 10 and later carries ICU's look-alikes in icu.dll; without it (Wine) names are compared
+        // as written.
+        const QString tag = QString::fromUtf8(QTest::currentDataTag());
+        if ((tag.contains(u"Latin"_s) || tag.contains(u"Greek"_s)) && !QLibrary(u"icu"_s).load())
+            QSKIP("no icu.dll here: no look-alike letters");
+#endif
         TClassList list =
             TClassList::fromText(u"Коваль Іван\nКоваль Іванна\nШевченко Тарас\nКовальова Ірина"_s);
         list.accept(u"тарасик"_s, u"Шевченко Тарас"_s);

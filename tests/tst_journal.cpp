@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -41,11 +42,13 @@
 #include <QToolTip>
 #include <QTreeView>
 
+#include <tuple>
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <tuple>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -198,6 +201,7 @@ void openAndRead(TJournalWindow& journal, const QString& folder)
     QVERIFY(readWhole(journal));
 }
 
+#ifndef Q_OS_WIN
 // What is in a folder, down to the nanosecond of each file's time: the journal must leave it all so.
 QStringList snapshot(const QString& folder)
 {
@@ -215,6 +219,7 @@ QStringList snapshot(const QString& folder)
     }
     return entries;
 }
+#endif
 
 // Five pupils whose names, counts, dates (in four locales' patterns and one that cannot be read) and
 // file names all sort differently.
@@ -248,6 +253,9 @@ private slots:
     // read only when ticked. Nothing in the folder is touched.
     void readsTheFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a link to nothing and a fifo among the reports: Linux's own");
+#else
         QTemporaryDir dir;
         const QDir folder(dir.path());
         writeReport(folder.filePath(u"Шевченко Тарас.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7, at(15, 9, 5));
@@ -298,6 +306,7 @@ private slots:
         QVERIFY(!journal.csv().isEmpty());
         QCOMPARE(journal.printout().rows.size(), 3);
         QCOMPARE(snapshot(folder.path()) + snapshot(folder.filePath(u"7-Б"_s)), before);
+#endif
     }
 
     // Each column sorts, both ways; the pupils in the order of the Ukrainian alphabet, the dates and
@@ -587,6 +596,12 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, shown);
         QFETCH(QString, found);
+#ifdef Q_OS_WIN
+        // Windows 10 and later carries ICU's look-alikes in icu.dll; without it (Wine) names are compared
+        // as written.
+        if (!QLibrary(u"icu"_s).load())
+            QSKIP("no icu.dll here: no look-alike letters");
+#endif
         QTemporaryDir dir;
         const QDir folder(dir.path());
         const QString plain =
@@ -928,10 +943,23 @@ private slots:
     // a quote or a line break in quotes (quotes doubled), CR LF after every line, the rows as shown.
     void csvBytesForAKnownSet()
     {
+#ifdef Q_OS_WIN
+        // Wine's collation (LCMapStringW's sort keys) does not order "=1+1" before the letters as
+        // Windows and ICU do.
+        if (QLibrary(u"ntdll"_s).resolve("wine_get_version"))
+            QSKIP("Wine's collation orders these names otherwise");
+#endif
         QTemporaryDir dir;
         const QDir folder(dir.path());
         writeReport(folder.filePath(u"Шевченко.rtf"_s), u"Шевченко"_s, u"Тарас"_s, 7, at(15, 9, 5, 3));
-        writeReport(folder.filePath(u"Квітка, \"Грицько\".rtf"_s), u"Квітка-Основ’яненко"_s,
+#ifdef Q_OS_WIN // a name of Windows' has no quotation mark
+        const QString quoted = u"Квітка, «Грицько».rtf"_s;
+        const QByteArray quotedCell = "\"Квітка, «Грицько».rtf\"";
+#else
+        const QString quoted = u"Квітка, \"Грицько\".rtf"_s;
+        const QByteArray quotedCell = "\"Квітка, \"\"Грицько\"\".rtf\"";
+#endif
+        writeReport(folder.filePath(quoted), u"Квітка-Основ’яненко"_s,
                     u"Григорій \"Грицько\""_s, 12, at(15, 9, 6, 0), "en_US");
         writeReport(folder.filePath(u"а,б.rtf"_s), u"Дем’ян,"_s, u"Олег"_s, 1, at(14, 23, 0, 0), "en_GB");
         writeReport(folder.filePath(u"formula.rtf"_s), u"=1+1"_s, u"Ігор"_s, 3, at(14, 10, 0, 0));
@@ -942,8 +970,9 @@ private slots:
             "Учень,Вірних,Невірних,Оцінка,Дата,Час,Файл\r\n"
             "'=1+1 Ігор,3,9,3,14.12.26,10:00:00,formula.rtf\r\n"
             "\"Дем’ян, Олег\",1,11,1,14/12/2026,23:00:00,\"а,б.rtf\"\r\n"
-            "\"Квітка-Основ’яненко Григорій \"\"Грицько\"\"\",12,0,12,12/15/26,9:06:00 AM,"
-            "\"Квітка, \"\"Грицько\"\".rtf\"\r\n"
+            "\"Квітка-Основ’яненко Григорій \"\"Грицько\"\"\",12,0,12,12/15/26,9:06:00 AM," +
+            quotedCell +
+            "\r\n"
             "Шевченко Тарас,7,5,7,15.12.26,09:05:03,Шевченко.rtf\r\n";
         QCOMPARE(journal.csv(), expected);
 
@@ -958,14 +987,23 @@ private slots:
     // the teacher is told.
     void csvExportIsWholeOrNothing_data()
     {
+#ifdef Q_OS_WIN
+        // One row: a disk that fills is made with a file size limit, Linux's own
+        QTest::addColumn<bool>("windows");
+        QTest::newRow("windows") << true;
+#else
         QTest::addColumn<rlim_t>("limit");
         QTest::addColumn<bool>("written");
         QTest::newRow("room enough") << RLIM_INFINITY << true;
         QTest::newRow("no byte fits") << rlim_t(0) << false;
         QTest::newRow("the header fits") << rlim_t(100) << false;
+#endif
     }
     void csvExportIsWholeOrNothing()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a disk that fills is made with a file size limit (setrlimit): Linux's own");
+#else
         QFETCH(rlim_t, limit);
         QFETCH(bool, written);
         FivePupils pupils;
@@ -1023,6 +1061,7 @@ private slots:
             QCOMPARE(told, u"Не вдалося записати %1: файл завеликий для цього диска."_s.arg(path));
         }
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"клас.csv"_s});
+#endif
     }
 
     // No cell of a text column can start a formula: whatever the report holds in its name, date or
@@ -1072,6 +1111,10 @@ private slots:
         QFETCH(QString, time);
         QFETCH(QString, file);
         QFETCH(QStringList, cells);
+#ifdef Q_OS_WIN
+        if (file.contains(u'\r') || file.contains(u'|'))
+            QSKIP("a name of Windows' has neither a control character nor a bar");
+#endif
         QTemporaryDir dir;
         writeUtf8Report(QDir(dir.path()).filePath(file), pupil, 7, date, time);
         TJournalWindow journal;
@@ -1197,6 +1240,9 @@ private slots:
     }
     void savingOffersAFolderThatIsThere()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a fresh account is made by setting HOME: Windows' documents folder is the shell's own");
+#else
         QFETCH(bool, documents);
         QTemporaryDir home;
         const QByteArray homeBefore = qgetenv("HOME");
@@ -1228,6 +1274,7 @@ private slots:
             QCOMPARE(shownFolder, offered);
             QCOMPARE(shownNames, QStringList{QDir(offered).filePath(name)});
         }
+#endif
     }
 
     // The grade in the journal's own words, in the form its number asks for (the pupil's results window
@@ -1451,15 +1498,23 @@ private slots:
         const QDir folder(dir.path());
         writeReport(folder.filePath(u"Бойко Ірина.rtf"_s), u"Бойко"_s, u"Ірина"_s, 5, at(15, 9, 5));
         writeReport(folder.filePath(u"Бойко Ірина.rtf.AbC123"_s), u"Бойко"_s, u"Ірина"_s, 12, at(15, 9, 9));
+#ifdef Q_OS_WIN // names that differ only in case are one file there
+        writeReport(folder.filePath(u"Бойко Ірина, ще раз.RTF"_s), u"Бойко"_s, u"Ірина"_s, 7, at(15, 9, 7));
+#else
         writeReport(folder.filePath(u"Бойко Ірина.RTF"_s), u"Бойко"_s, u"Ірина"_s, 7, at(15, 9, 7));
+#endif
         writeReport(folder.filePath(u"нотатки.txt"_s), u"Косач"_s, u"Леся"_s, 12, at(15, 9, 7));
+#ifndef Q_OS_WIN // each open is counted with inotify
         const OpenWatch notes(folder.filePath(u"нотатки.txt"_s));
+#endif
         TJournalWindow journal;
         openAndRead(journal, folder.path());
         QCOMPARE(shownPupils(journal), (QStringList{u"Бойко Ірина"_s, u"Бойко Ірина"_s}));
         QCOMPARE(unreadEntries(journal), (QStringList{u"Бойко Ірина.rtf.AbC123: незавершене збереження"_s,
                                                       u"нотатки.txt: не звіт: не .rtf"_s}));
+#ifndef Q_OS_WIN
         QCOMPARE(notes.opens(), 0);
+#endif
     }
 };
 

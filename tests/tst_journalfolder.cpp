@@ -3,6 +3,7 @@
 // folder itself taken away and brought back, found by watching the file system, by listing the folder
 // (as on a network share) and by the slower look at every file; and how the status tells of it.
 #include "enginesupport.h"
+#include "folderlisting.h"
 #include "journalfolder.h"
 #include "reporttable.h"
 #include "slowshare.h"
@@ -19,12 +20,14 @@
 
 #include <climits>
 #include <cstdio>
+#ifndef Q_OS_WIN
 #include <fcntl.h>
-#include <optional>
 #include <poll.h>
 #include <sys/fsuid.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#endif
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +75,7 @@ bool allEnabled(const QAbstractItemModel& model, bool enabled)
 // The user and group id of nobody, whom no permission of a file made here lets in.
 constexpr int Nobody = 65534;
 
+#ifndef Q_OS_WIN
 // A chain of folders below `under` whose path runs past PATH_MAX, a report at its foot; made and
 // removed one level at a time, by folder descriptors, as no call takes the whole path.
 class TDeepFolder
@@ -117,6 +121,7 @@ private:
     std::vector<int> levels;
     bool complete = false;
 };
+#endif
 
 enum class Change { Added, Renamed, Removed, ChangedInPlace, SavedOver, FolderAway };
 enum class Mode { Watched, Listed, Swept };
@@ -131,6 +136,25 @@ class TestJournalFolder : public QObject
     Q_OBJECT
 
 private slots:
+#ifdef Q_OS_WIN
+    // Qt's watcher hears of a change on a network share only when this machine makes it: a share, told
+    // by its UNC path (or by a drive letter Windows maps to one, which Wine does not make), is listed.
+    void aShareIsNeverTrustedToReportChanges_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("reports");
+        QTest::newRow("a UNC path") << u"\\\\server\\клас\\7-А"_s << false;
+        QTest::newRow("a UNC path, written with slashes") << u"//server/клас/7-А"_s << false;
+        QTest::newRow("the temporary folder") << QDir::tempPath() << true;
+        QTest::newRow("a folder relative to this one") << u"7-А"_s << true;
+    }
+    void aShareIsNeverTrustedToReportChanges()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, reports);
+        QCOMPARE(FolderListing::reportsChanges(folder), reports);
+    }
+#endif
     // Each change, each way of finding it: the rows afterwards. A change the listing cannot see (a
     // report written over in place on a share) is not shown by the listings before the sweep finds it.
     void findsEachChange_data()
@@ -219,7 +243,13 @@ private slots:
             break;
         }
         }
-        if (mode == Mode::Swept) {
+#ifdef Q_OS_WIN
+        // Windows' listing tells each file's size and times, and so sees a report changed in place too.
+        const bool listingSeesIt = true;
+#else
+        const bool listingSeesIt = mode != Mode::Swept;
+#endif
+        if (!listingSeesIt) {
             // Listings that come before the sweep do not see it: only the look at every file does.
             QTRY_VERIFY_WITH_TIMEOUT(looks.count(TReportFolder::Kind::List) >= 2 || looks.contains(TReportFolder::Kind::Sweep),
                                      Ceiling);
@@ -227,9 +257,9 @@ private slots:
                 QCOMPARE(rowsOf(folder), before);
         }
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(folder), rows, Ceiling);
-        if (mode == Mode::Listed) // found by listing, not by the sweep
+        if (mode != Mode::Watched && listingSeesIt) // found by listing, not by the sweep
             QVERIFY(!looks.contains(TReportFolder::Kind::Sweep));
-        if (mode == Mode::Swept)
+        if (!listingSeesIt)
             QCOMPARE(looks.last(), TReportFolder::Kind::Sweep);
     }
 
@@ -291,6 +321,9 @@ private slots:
     // look at a watched folder too, brings it back.
     void aFolderThatAnswersLateComesBack()
     {
+#ifdef Q_OS_WIN
+        QSKIP("the folder is a link to another, and the share a FUSE mount: Linux's own");
+#else
         QTemporaryDir dir;
         const QDir top(dir.path());
         QVERIFY(top.mkdir(u"local"_s) && top.mkdir(u"server"_s) && top.mkdir(u"mounted"_s));
@@ -322,6 +355,7 @@ private slots:
         QVERIFY(allEnabled(folder.reports(), true));
         QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
         QCOMPARE(rowsOf(folder), QStringList{u"Шевченко Тарас|7|a.rtf"_s});
+#endif
     }
 
     // A large folder read to its end while the window is busy for longer than a folder may be silent:
@@ -329,6 +363,9 @@ private slots:
     // is not said to be out of reach, nor its rows greyed.
     void aBusyWindowIsNoSilentFolder()
     {
+#ifdef Q_OS_WIN
+        QSKIP("each open of a file is counted with inotify: Linux's own");
+#else
         QTemporaryDir dir;
         constexpr int Reports = 5000;
         const QByteArray report = Report::compose(
@@ -370,11 +407,15 @@ private slots:
         QCOMPARE(folder.reports().rowCount(), Reports);
         QVERIFY(!saidOutOfReach);
         QVERIFY(allEnabled(folder.reports(), true));
+#endif
     }
 
     // A file the teacher may not read is listed with its reason and leaves the folder watched.
     void anUnreadableFileLeavesTheFolderWatched()
     {
+#ifdef Q_OS_WIN
+        QSKIP("an unreadable file is made by dropping root's rights: Linux's own");
+#else
         if (geteuid() == 0)
             QSKIP("root reads every file");
         QTemporaryDir dir;
@@ -387,6 +428,7 @@ private slots:
         QCOMPARE(folder.unread().rowCount(), 1);
         QCOMPARE(folder.watch().mode(), TFolderWatch::Mode::Watching);
         QCOMPARE(folder.stateText(), u"Нові й змінені звіти з’являються одразу"_s);
+#endif
     }
     // A subfolder that cannot be listed is shown among the files not read, with why, beside the reports
     // of the folders that can. Root may read every folder: its look is made as nobody (the thread's file
@@ -400,6 +442,9 @@ private slots:
     }
     void showsASubfolderItCannotList()
     {
+#ifdef Q_OS_WIN
+        QSKIP("an unlistable and a too deep subfolder are made with file system ids and descriptors: Linux's own");
+#else
         QFETCH(bool, tooLong);
         QFETCH(QString, reason);
         QTemporaryDir dir;
@@ -447,6 +492,7 @@ private slots:
         const QString name = unread.index(0, TUnreadFiles::File).data().toString();
         QVERIFY2(name.startsWith(u"7-Б/"_s) && name.endsWith(u'/'), qPrintable(name));
         QCOMPARE(unread.index(0, TUnreadFiles::Reason).data().toString(), reason);
+#endif
     }
 };
 

@@ -203,7 +203,7 @@ private slots:
         courier.send(letter);
         if (!why.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, Ceiling);
-            QCOMPARE(told.first().first().toString(), outOfReachText(folder.path(), why));
+            QCOMPARE(told.first().first().toString(), outOfReachText(QDir::toNativeSeparators(folder.path()), why));
             QCOMPARE(delivered.size(), 0);
             const QStringList waiting = outbox.waiting();
             QCOMPARE(waiting.size(), 1);

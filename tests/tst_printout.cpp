@@ -31,9 +31,11 @@
 #include <QTextItem>
 
 #include <cmath>
-#include <csignal>
 #include <numeric>
+#ifndef Q_OS_WIN
+#include <csignal>
 #include <sys/resource.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -201,6 +203,7 @@ struct TAnswers {
     }
 };
 
+#ifndef Q_OS_WIN
 // Runs `run` with writes beyond `limit` bytes failing (a stand-in for a full disk).
 void withFileSizeLimit(rlim_t limit, const std::function<void()>& run)
 {
@@ -214,6 +217,7 @@ void withFileSizeLimit(rlim_t limit, const std::function<void()>& run)
     setrlimit(RLIMIT_FSIZE, &before);
     signal(SIGXFSZ, oldHandler);
 }
+#endif
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -538,6 +542,11 @@ private slots:
     // between pages.
     void pdfIsWholeOrNothing_data()
     {
+#ifdef Q_OS_WIN
+        // One row: a disk that fills is made with a file size limit, Linux's own
+        QTest::addColumn<bool>("windows");
+        QTest::newRow("windows") << true;
+#else
         QTest::addColumn<rlim_t>("limit");
         QTest::addColumn<bool>("cancel");
         QTest::addColumn<int>("result");
@@ -545,9 +554,13 @@ private slots:
         QTest::newRow("no byte fits") << rlim_t(0) << false << int(TPrintResult::Failed);
         QTest::newRow("the first pages fit") << rlim_t(20'000) << false << int(TPrintResult::Failed);
         QTest::newRow("cancelled") << RLIM_INFINITY << true << int(TPrintResult::Cancelled);
+#endif
     }
     void pdfIsWholeOrNothing()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a disk that fills is made with a file size limit (setrlimit): Linux's own");
+#else
         QFETCH(rlim_t, limit);
         QFETCH(bool, cancel);
         QFETCH(int, result);
@@ -589,6 +602,7 @@ private slots:
                      ? QStringList{u"Не вдалося записати %1: файл завеликий для цього диска."_s.arg(path)}
                      : QStringList{});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"клас.pdf"_s});
+#endif
     }
 
     // A print that fails (here a printer whose output cannot be opened) is told in a box.

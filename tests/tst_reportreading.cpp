@@ -10,11 +10,16 @@
 #include <QTest>
 
 #include <atomic>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -86,6 +91,7 @@ QString described(const Report::TReadResult& result)
 const QString Seven =
     u"pupil=Шевченко Тарас|correct=7|wrong=5|date=15.12.26|time=09:05:03|moment=2026-12-15T09:05:03"_s;
 
+#ifndef Q_OS_WIN // what could wait for ever is Linux's own: a fifo
 // Runs `body` on another thread and waits for it with a generous ceiling; `release` is called if it has
 // not returned by then, to let it end, and the result says it did not.
 QString withinAMinute(const std::function<QString()>& body, const std::function<void()>& release)
@@ -99,6 +105,7 @@ QString withinAMinute(const std::function<QString()>& body, const std::function<
     thread->wait();
     return u"<blocked>"_s;
 }
+#endif
 
 QDateTime iso(const char* text)
 {
@@ -117,9 +124,15 @@ QString markOf(const Report::TReadReport& r)
 
 long peakKiB()
 {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return long(counters.PeakWorkingSetSize / 1024);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+#endif
 }
 
 // Moments whose day, month and year the numbers alone may not tell apart.
@@ -286,10 +299,12 @@ private slots:
         report.close();
         QCOMPARE(described(Report::read(report.fileName())), Seven);
 
+#ifndef Q_OS_WIN // QFile::link makes a shortcut there, no link that a file's reader follows
         QVERIFY(QFile::link(report.fileName(), d.filePath(u"link.rtf"_s)));
         QCOMPARE(described(Report::read(d.filePath(u"link.rtf"_s))), Seven);
         QVERIFY(QFile::link(d.filePath(u"gone.rtf"_s), d.filePath(u"broken.rtf"_s)));
         QCOMPARE(described(Report::read(d.filePath(u"broken.rtf"_s))), u"reason=посилання нікуди не веде"_s);
+#endif
 
         QVERIFY(d.mkdir(u"folder.rtf"_s));
         QCOMPARE(described(Report::read(d.filePath(u"folder.rtf"_s))), u"reason=це папка"_s);
@@ -308,6 +323,7 @@ private slots:
         padded.close();
         QCOMPARE(described(Report::read(padded.fileName())), u"reason=завеликий для звіту"_s);
 
+#ifndef Q_OS_WIN // fifos are Linux's own
         // No writer ever comes to the fifo: opening it to read must not wait for one.
         const QByteArray fifo = QFile::encodeName(d.filePath(u"fifo.rtf"_s));
         QCOMPARE(mkfifo(fifo.constData(), 0644), 0);
@@ -315,6 +331,7 @@ private slots:
             withinAMinute([&] { return described(Report::read(QFile::decodeName(fifo))); },
                           [&] { close(open(fifo.constData(), O_WRONLY | O_NONBLOCK)); });
         QCOMPARE(fifoRead, u"reason=не звичайний файл, а канал"_s);
+#endif
 
         QCOMPARE(described(Report::read(d.filePath(u"missing.rtf"_s))), u"reason=файл зник"_s);
     }
@@ -322,6 +339,9 @@ private slots:
     // A file the teacher may not read (root may read anything, so the reader there becomes nobody).
     void anUnreadableFile()
     {
+#ifdef Q_OS_WIN
+        QSKIP("a file root cannot read is made by dropping root's rights in a child process: Linux's own");
+#else
         QTemporaryDir dir;
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                               QFileDevice::ExeOwner | QFileDevice::ExeOther |
@@ -337,6 +357,7 @@ private slots:
             return described(Report::read(path));
         });
         QCOMPARE(read, u"reason=немає дозволу на читання"_s);
+#endif
     }
 
     // The date and time as the clock writes them in the short patterns of several locales, read as the
@@ -596,6 +617,9 @@ private slots:
     }
     void neverOpensAFifoOrADevice()
     {
+#ifdef Q_OS_WIN
+        QSKIP("fifos, devices and counting opens with inotify: Linux's own");
+#else
         QFETCH(bool, device);
         QFETCH(bool, throughALink);
         QTemporaryDir dir;
@@ -616,12 +640,16 @@ private slots:
                                            [&] { close(open(name.constData(), O_WRONLY | O_NONBLOCK)); });
         QCOMPARE(read, device ? u"reason=не звичайний файл"_s : u"reason=не звичайний файл, а канал"_s);
         QCOMPARE(watch.opens(), 0);
+#endif
     }
 
     // A link switched over and over between a report and a fifo while it is read: each read is the
     // report or the fifo turned down, and the fifo is never opened.
     void aLinkFlippingBetweenAFileAndAFifo()
     {
+#ifdef Q_OS_WIN
+        QSKIP("links and fifos: Linux's own");
+#else
         QTemporaryDir dir;
         const QDir d(dir.path());
         QFile report(d.filePath(u"report"_s));
@@ -666,6 +694,7 @@ private slots:
         QVERIFY2(reports > 0 && fifos > 0,
                  qPrintable(u"%1 reports, %2 fifos, %3 flips"_s.arg(reports).arg(fifos).arg(flips)));
         QCOMPARE(opens + watch.opens(), 0);
+#endif
     }
 };
 

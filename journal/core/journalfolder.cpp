@@ -15,9 +15,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,7 +68,7 @@ TJournalFolder::TJournalFolder(QObject* parent)
         if (stopLooks())
             return;
         std::fflush(nullptr);
-        ::_exit(0);
+        std::_Exit(0);
     });
 }
 

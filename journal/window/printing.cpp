@@ -16,7 +16,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -98,9 +97,9 @@ TPrintResult savePdf(const TPrintout& printout, const QString& path, QWidget* pa
         QPdfWriter writer(&file);
         setUpPdf(writer, printout);
         result = printPages(printout, writer, parent);
-        error = errno;
+        error = lastWriteError();
     } else {
-        error = errno;
+        error = lastWriteError();
     }
     if (result == TPrintResult::Done) {
         error = commitWhole(file);

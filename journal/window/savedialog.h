@@ -18,8 +18,11 @@ class QSaveFile;
 // account), so that the dialog never starts in a folder that is not there.
 QString offeredFolder();
 
-// Why a file could not be written, in the teacher's words, from the system's error number.
+// Why a file could not be written, in the teacher's words, from the system's error number (errno, or
+// Windows' own: savedialog_posix.cpp, savedialog_windows.cpp).
 QString writeFailure(int error);
+// The system's error number of the last call that failed on this thread.
+int lastWriteError();
 
 // Brings a file written whole to the disk and puts it in place of an earlier one: flushed, synced (a
 // network share or a full disk tells of a failure only then; QSaveFile::commit() does not) and
