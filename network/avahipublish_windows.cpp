@@ -97,8 +97,8 @@ void TAvahiPublish::publish(const QString& serviceName, quint16 servicePort)
     const std::wstring host = (QHostInfo::localHostName() + u".local"_s).toStdWString();
     const wchar_t* keys[] = {L"v"};
     const wchar_t* values[] = {L"1"};
-    made->instance = made->dnsSd.constructInstance(instance.c_str(), host.c_str(), nullptr, nullptr, port, 0, 0,
-                                                   1, keys, values);
+    made->instance = made->dnsSd.constructInstance(instance.c_str(), host.c_str(), nullptr, nullptr, port, 0,
+                                                   0, 1, keys, values);
     if (!made->instance)
         return emit failed(u"Windows не оголосив журнал (%1)"_s.arg(qt_error_string(int(GetLastError()))));
     made->request.Version = DNS_QUERY_REQUEST_VERSION1;

@@ -40,7 +40,8 @@ TDnsSd TDnsSd::load()
     };
     for (const auto& [name, there] : found)
         if (!there) {
-            dnsSd.missing = u"ця версія Windows не має DNS-SD (у dnsapi.dll немає %1)"_s.arg(QLatin1StringView(name));
+            dnsSd.missing =
+                u"ця версія Windows не має DNS-SD (у dnsapi.dll немає %1)"_s.arg(QLatin1StringView(name));
             break;
         }
     return dnsSd;

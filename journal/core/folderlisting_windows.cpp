@@ -29,7 +29,8 @@ qint64 ticks(FILETIME t)
 constexpr qint64 TicksPerSecond = 10'000'000;
 constexpr qint64 From1601To1970S = 11'644'473'600;
 
-Status statusFrom(qint64 size, qint64 written, qint64 created, quint64 index, quint32 volume, DWORD attributes)
+Status statusFrom(qint64 size, qint64 written, qint64 created, quint64 index, quint32 volume,
+                  DWORD attributes)
 {
     Status status;
     status.key = {size,
