@@ -145,8 +145,12 @@ QStringList TOutbox::waiting() const
 {
     QStringList entries;
     const QDir dir(where);
-    for (const QString& name : dir.entryList({u"*"_s + EntrySuffix}, QDir::Files, QDir::Name))
-        entries << dir.filePath(name);
+    // Told by the name's end, not by a name filter: a filter is a regular expression, and the first
+    // regular expression matched on a thread leaves the thread a stack of Qt's that Qt built with MinGW
+    // cannot free as the thread ends (the courier's passes crashed so under Wine).
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name))
+        if (name.endsWith(EntrySuffix))
+            entries << dir.filePath(name);
     return entries;
 }
 
