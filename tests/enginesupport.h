@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QLibrary>
 #include <QString>
 #include <QTest>
 #include <QThread>
@@ -64,6 +65,19 @@ inline QString writeError(const QString& fileName, const QByteArray& bytes)
     }
     return {};
 }
+
+// Whether look-alike letters are folded here: by ICU on Linux, on Windows by the ICU that Windows 10
+// (1903) and later carries as icu.dll. Without it (Wine) names are compared as written, and a check of
+// look-alikes skips: if (!foldsLookAlikes()) QSKIP(NoLookAlikes);
+inline bool foldsLookAlikes()
+{
+#ifdef Q_OS_WIN
+    return QLibrary(QStringLiteral("icu")).load();
+#else
+    return true;
+#endif
+}
+inline constexpr char NoLookAlikes[] = "no icu.dll here: names are compared as written";
 
 // What follows uses Linux's own calls; the tests built for Windows do without it.
 #ifndef Q_OS_WIN

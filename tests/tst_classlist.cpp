@@ -2,6 +2,7 @@
 // The class list of the teacher's journal: names read from a paste or a file, kept for each folder,
 // reports' names matched or offered for listed pupils, and the pupils with no report as rows.
 #include "classlist.h"
+#include "enginesupport.h"
 #include "classsummary.h"
 #include "codepage.h"
 #include "missingpupils.h"
@@ -10,7 +11,6 @@
 #include "reporttable.h"
 
 #include <QConcatenateTablesProxyModel>
-#include <QLibrary>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
@@ -151,12 +151,8 @@ private slots:
     {
         QFETCH(QString, written);
         QFETCH(QString, listed);
-#ifdef Q_OS_WIN
-        // Windows 10 and later carries ICU's look-alikes in icu.dll; without it (Wine) names are compared
-        // as written.
-        if (!QLibrary(u"icu"_s).load())
-            QSKIP("no icu.dll here: no look-alike letters");
-#endif
+        if (!foldsLookAlikes())
+            QSKIP(NoLookAlikes);
         const Match match = TClassList::compare(written, listed);
         QVERIFY2(match != Match::None, qPrintable(written));
         QCOMPARE(match == Match::Matched, TPupilName::fold(written) == TPupilName::fold(listed));
@@ -185,13 +181,9 @@ private slots:
         QFETCH(QString, written);
         QFETCH(Match, match);
         QFETCH(QString, pupil);
-#ifdef Q_OS_WIN
-        // Windows 10 and later carries ICU's look-alikes in icu.dll; without it (Wine) names are compared
-        // as written.
         const QString tag = QString::fromUtf8(QTest::currentDataTag());
-        if ((tag.contains(u"Latin"_s) || tag.contains(u"Greek"_s)) && !QLibrary(u"icu"_s).load())
-            QSKIP("no icu.dll here: no look-alike letters");
-#endif
+        if ((tag.contains(u"Latin"_s) || tag.contains(u"Greek"_s)) && !foldsLookAlikes())
+            QSKIP(NoLookAlikes);
         TClassList list =
             TClassList::fromText(u"Коваль Іван\nКоваль Іванна\nШевченко Тарас\nКовальова Ірина"_s);
         list.accept(u"тарасик"_s, u"Шевченко Тарас"_s);

@@ -596,12 +596,8 @@ private slots:
         QFETCH(QString, written);
         QFETCH(QString, shown);
         QFETCH(QString, found);
-#ifdef Q_OS_WIN
-        // Windows 10 and later carries ICU's look-alikes in icu.dll; without it (Wine) names are compared
-        // as written.
-        if (!QLibrary(u"icu"_s).load())
-            QSKIP("no icu.dll here: no look-alike letters");
-#endif
+        if (!foldsLookAlikes())
+            QSKIP(NoLookAlikes);
         QTemporaryDir dir;
         const QDir folder(dir.path());
         const QString plain =
