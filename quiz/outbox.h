@@ -58,7 +58,8 @@ class TOutbox
 public:
     explicit TOutbox(QString folder = defaultFolder());
 
-    // $XDG_STATE_HOME/storyquiz/outbox, by default ~/.local/state/storyquiz/outbox.
+    // $XDG_STATE_HOME/storyquiz/outbox, by default ~/.local/state/storyquiz/outbox (on Windows in
+    // %LOCALAPPDATA%\storyquiz).
     static QString defaultFolder();
     const QString& folder() const { return where; }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The program's state on the pupil's machine (the outbox of reports, the network's log):
-// $XDG_STATE_HOME/storyquiz, by default ~/.local/state/storyquiz.
+// $XDG_STATE_HOME/storyquiz, by default ~/.local/state/storyquiz (on Windows %LOCALAPPDATA%\storyquiz).
 namespace StateFolder {
 
 QString path();

@@ -159,11 +159,15 @@ private slots:
     {
         QTest::addColumn<QByteArray>("stateHome");
         QTest::addColumn<QString>("outbox");
+#ifdef Q_OS_WIN
+        const QString byDefault = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+#else
+        const QString byDefault = QDir::homePath() + u"/.local/state"_s;
+#endif
         QTest::newRow("XDG_STATE_HOME")
             << QByteArray("/var/lib/pupil/state") << u"/var/lib/pupil/state/storyquiz/outbox"_s;
-        QTest::newRow("not set") << QByteArray() << QDir::homePath() + u"/.local/state/storyquiz/outbox"_s;
-        QTest::newRow("relative, no base folder")
-            << QByteArray("state") << QDir::homePath() + u"/.local/state/storyquiz/outbox"_s;
+        QTest::newRow("not set") << QByteArray() << byDefault + u"/storyquiz/outbox"_s;
+        QTest::newRow("relative, no base folder") << QByteArray("state") << byDefault + u"/storyquiz/outbox"_s;
     }
     void theOutboxIsInTheStateFolder()
     {
