@@ -14,6 +14,25 @@ class TFoundFile;
 // folderlisting_posix.cpp, folderlisting_windows.cpp.
 namespace FolderListing {
 
+// Why a folder cannot be read; each system's many errors come to one of these.
+enum class Unreadable { Missing, NotAllowed, PathTooLong, Other };
+
+// The same in the teacher's words.
+inline QString told(Unreadable why)
+{
+    switch (why) {
+    case Unreadable::Missing:
+        return QStringLiteral("папки немає");
+    case Unreadable::NotAllowed:
+        return QStringLiteral("немає дозволу читати папку");
+    case Unreadable::PathTooLong:
+        return QStringLiteral("шлях до папки задовгий");
+    case Unreadable::Other:
+        break;
+    }
+    return QStringLiteral("папку не вдається прочитати");
+}
+
 // What a file's status tells the reader.
 struct Status {
     TFolderFile::Key key;

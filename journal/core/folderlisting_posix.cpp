@@ -14,8 +14,6 @@
 
 namespace FolderListing {
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // A file's time may be set to any second (touch -d 2300-01-01 or later): past some 30,000 years from
@@ -40,14 +38,14 @@ QString folderProblem(int error)
 {
     switch (error) {
     case ENOENT:
-        return u"папки немає"_s;
+        return told(Unreadable::Missing);
     case EACCES:
     case EPERM:
-        return u"немає дозволу читати папку"_s;
+        return told(Unreadable::NotAllowed);
     case ENAMETOOLONG:
-        return u"шлях до папки задовгий"_s;
+        return told(Unreadable::PathTooLong);
     default:
-        return u"папку не вдається прочитати"_s;
+        return told(Unreadable::Other);
     }
 }
 
@@ -86,7 +84,7 @@ QString probe(const QString& folder)
     };
     if (stat(QFile::encodeName(folder).constData(), &status) == 0 && S_ISDIR(status.st_mode))
         return {};
-    return errno == EACCES ? u"немає дозволу читати папку"_s : u"папки немає"_s;
+    return told(errno == EACCES ? Unreadable::NotAllowed : Unreadable::Missing);
 }
 
 // File systems that tell a watcher here of a change made anywhere. Network file systems do not (a

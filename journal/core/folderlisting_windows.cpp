@@ -66,13 +66,13 @@ QString folderProblem(DWORD error)
     case ERROR_DIRECTORY:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-        return u"папки немає"_s;
+        return told(Unreadable::Missing);
     case ERROR_ACCESS_DENIED:
-        return u"немає дозволу читати папку"_s;
+        return told(Unreadable::NotAllowed);
     case ERROR_FILENAME_EXCED_RANGE:
-        return u"шлях до папки задовгий"_s;
+        return told(Unreadable::PathTooLong);
     default:
-        return u"папку не вдається прочитати"_s;
+        return told(Unreadable::Other);
     }
 }
 
@@ -108,7 +108,7 @@ QString probe(const QString& folder)
     const std::optional<Status> status = attributesOf(folder, &error);
     if (status && status->folder)
         return {};
-    return status ? u"папки немає"_s : folderProblem(error);
+    return status ? told(Unreadable::Missing) : folderProblem(error);
 }
 
 // Qt's watcher (ReadDirectoryChangesW) hears of a change on a network share only when this machine makes

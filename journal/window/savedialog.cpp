@@ -11,7 +11,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-
 using namespace Qt::StringLiterals;
 
 QString chosenSaveName(QFileDialog& dialog, const QString& suffix)
@@ -26,7 +25,8 @@ QString chosenSaveName(QFileDialog& dialog, const QString& suffix)
     name += u'.' + suffix;
     if (QFileInfo::exists(name) &&
         QMessageBox::question(dialog.parentWidget(), dialog.windowTitle(),
-                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) != QMessageBox::Yes)
+                              u"%1 уже є. Замінити?"_s.arg(QDir::toNativeSeparators(name))) !=
+            QMessageBox::Yes)
         return {};
     return name;
 }
@@ -35,6 +35,35 @@ QString offeredFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString writeFailure(int error)
+{
+    switch (writeProblem(error)) {
+    case WriteProblem::DiskFull:
+        return u"на диску немає місця"_s;
+    case WriteProblem::QuotaUsedUp:
+        return u"вичерпано ваше місце на диску"_s;
+    case WriteProblem::FileTooLarge:
+        return u"файл завеликий для цього диска"_s;
+    case WriteProblem::NotAllowed:
+        return u"немає дозволу на запис"_s;
+    case WriteProblem::ReadOnlyDisk:
+        return u"диск лише для читання"_s;
+    case WriteProblem::NoFolder:
+        return u"такої папки немає"_s;
+    case WriteProblem::NotAFolder:
+        return u"у шляху не папка, а файл"_s;
+    case WriteProblem::IsAFolder:
+        return u"це папка"_s;
+    case WriteProblem::NameTooLong:
+        return u"задовга назва"_s;
+    case WriteProblem::DiskError:
+        return u"помилка читання чи запису на диску"_s;
+    case WriteProblem::Other:
+        break;
+    }
+    return error > 0 ? systemText(error) : u"невідома помилка"_s;
 }
 
 QString saveWhole(const QString& path, const QByteArray& bytes)

@@ -19,8 +19,26 @@ class QSaveFile;
 QString offeredFolder();
 
 // Why a file could not be written, in the teacher's words, from the system's error number (errno, or
-// Windows' own: savedialog_posix.cpp, savedialog_windows.cpp).
+// Windows' own).
 QString writeFailure(int error);
+
+// What each system's error numbers come to (savedialog_posix.cpp, savedialog_windows.cpp): one of
+// these, told in the teacher's words, or Other, told in the system's own.
+enum class WriteProblem {
+    DiskFull,
+    QuotaUsedUp,
+    FileTooLarge,
+    NotAllowed,
+    ReadOnlyDisk,
+    NoFolder,
+    NotAFolder,
+    IsAFolder,
+    NameTooLong,
+    DiskError,
+    Other
+};
+WriteProblem writeProblem(int error);
+QString systemText(int error);
 // The system's error number of the last call that failed on this thread.
 int lastWriteError();
 

@@ -7,36 +7,38 @@
 #include <cstring>
 #include <unistd.h>
 
-using namespace Qt::StringLiterals;
-
-QString writeFailure(int error)
+WriteProblem writeProblem(int error)
 {
     switch (error) {
     case ENOSPC:
-        return u"на диску немає місця"_s;
+        return WriteProblem::DiskFull;
     case EDQUOT:
-        return u"вичерпано ваше місце на диску"_s;
+        return WriteProblem::QuotaUsedUp;
     case EFBIG:
-        return u"файл завеликий для цього диска"_s;
+        return WriteProblem::FileTooLarge;
     case EACCES:
     case EPERM:
-        return u"немає дозволу на запис"_s;
+        return WriteProblem::NotAllowed;
     case EROFS:
-        return u"диск лише для читання"_s;
+        return WriteProblem::ReadOnlyDisk;
     case ENOENT:
-        return u"такої папки немає"_s;
+        return WriteProblem::NoFolder;
     case ENOTDIR:
-        return u"у шляху не папка, а файл"_s;
+        return WriteProblem::NotAFolder;
     case EISDIR:
-        return u"це папка"_s;
+        return WriteProblem::IsAFolder;
     case ENAMETOOLONG:
-        return u"задовга назва"_s;
+        return WriteProblem::NameTooLong;
     case EIO:
-        return u"помилка читання чи запису на диску"_s;
+        return WriteProblem::DiskError;
     default:
-        break;
+        return WriteProblem::Other;
     }
-    return error > 0 ? QString::fromLocal8Bit(std::strerror(error)) : u"невідома помилка"_s;
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 int lastWriteError()

@@ -8,8 +8,6 @@
 #include <io.h>
 #include <windows.h>
 
-using namespace Qt::StringLiterals;
-
 namespace {
 
 // A user's quota on an NTFS disk is used up; mingw-w64's headers lack the name.
@@ -17,39 +15,43 @@ constexpr DWORD DiskQuotaExceeded = 1295; // ERROR_DISK_QUOTA_EXCEEDED
 
 } // namespace
 
-QString writeFailure(int error)
+WriteProblem writeProblem(int error)
 {
     switch (DWORD(error)) {
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
-        return u"на диску немає місця"_s;
+        return WriteProblem::DiskFull;
     case DiskQuotaExceeded:
-        return u"вичерпано ваше місце на диску"_s;
+        return WriteProblem::QuotaUsedUp;
     case ERROR_FILE_TOO_LARGE:
-        return u"файл завеликий для цього диска"_s;
+        return WriteProblem::FileTooLarge;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return u"немає дозволу на запис"_s;
+        return WriteProblem::NotAllowed;
     case ERROR_WRITE_PROTECT:
-        return u"диск лише для читання"_s;
+        return WriteProblem::ReadOnlyDisk;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
-        return u"такої папки немає"_s;
+        return WriteProblem::NoFolder;
     case ERROR_DIRECTORY:
-        return u"у шляху не папка, а файл"_s;
+        return WriteProblem::NotAFolder;
     case ERROR_FILENAME_EXCED_RANGE:
-        return u"задовга назва"_s;
+        return WriteProblem::NameTooLong;
     case ERROR_CRC:
     case ERROR_IO_DEVICE:
     case ERROR_NETNAME_DELETED:
     case ERROR_UNEXP_NET_ERR:
-        return u"помилка читання чи запису на диску"_s;
+        return WriteProblem::DiskError;
     default:
-        break;
+        return WriteProblem::Other;
     }
-    return error > 0 ? qt_error_string(error).trimmed() : u"невідома помилка"_s;
+}
+
+QString systemText(int error)
+{
+    return qt_error_string(error).trimmed();
 }
 
 int lastWriteError()
