@@ -22,12 +22,6 @@ const QStringList Signals{u"ItemNew"_s, u"ItemRemove"_s, u"Failure"_s, u"AllForN
 constexpr int AnyInterface = -1;
 constexpr int AnyProtocol = -1;
 constexpr int IPv4 = 0;
-// Avahi gives up a resolution itself after a few seconds; one that failed is tried again after this,
-// and so is a browser that failed.
-constexpr int ResolveAgainMs = 10'000;
-// Avahi says "all for now" a second or so after it started looking; a journal that has not resolved
-// by then is not waited for longer than this.
-constexpr int ListedAtTheLatestMs = 8'000;
 
 QDBusMessage serverCall(const QString& interface, const QString& method, const QVariantList& arguments)
 {
@@ -100,14 +94,6 @@ void TAvahiBrowser::browse()
     });
 }
 
-void TAvahiBrowser::failed(const QString& why)
-{
-    if (isOff)
-        return;
-    isOff = true;
-    emit off(why);
-}
-
 void TAvahiBrowser::avahiGone(const QString& why)
 {
     browserPath.clear();
@@ -171,12 +157,6 @@ void TAvahiBrowser::resolve(const QString& name)
         resolved(name, call->reply());
         sayListed();
     });
-}
-
-void TAvahiBrowser::sayListed()
-{
-    if (allForNow && resolving.isEmpty() && !std::exchange(saidListed, true))
-        emit listed();
 }
 
 void TAvahiBrowser::resolved(const QString& name, const QDBusMessage& reply)

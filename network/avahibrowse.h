@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <memory>
+#include <utility>
 #ifndef Q_OS_WIN
 #include <QDBusConnection>
 
@@ -88,9 +89,25 @@ private:
     QString browserPath;
     QHash<QString, QList<Sighting>> seen; // by the journal's name
 #endif
+    // A resolution that failed is tried again after this, and so is a browser that failed (Avahi gives
+    // up a resolution itself after a few seconds).
+    static constexpr int ResolveAgainMs = 10'000;
+    // A journal that has not resolved by "all for now" (Avahi says it a second or so after it started
+    // looking) is not waited for longer than this.
+    static constexpr int ListedAtTheLatestMs = 8'000;
+
     void resolve(const QString& name);
-    void failed(const QString& why);
-    void sayListed();
+    // Said once, until the browser is on again.
+    void failed(const QString& why)
+    {
+        if (!std::exchange(isOff, true))
+            emit off(why);
+    }
+    void sayListed()
+    {
+        if (allForNow && resolving.isEmpty() && !std::exchange(saidListed, true))
+            emit listed();
+    }
 
     QSet<QString> resolving;
     QSet<QString> shown; // found, not lost since

@@ -16,10 +16,6 @@ namespace {
 
 // Windows tells no "all for now": the journals that answer the first query do so within this.
 constexpr int AllForNowMs = 2'000;
-// A journal that has not resolved by then is not waited for longer than this.
-constexpr int ListedAtTheLatestMs = 8'000;
-// A resolution or a browse that failed is tried again after this.
-constexpr int ResolveAgainMs = 10'000;
 
 const QString Type = TAvahiBrowser::ServiceType.toString();
 
@@ -159,14 +155,6 @@ void TAvahiBrowser::start()
     });
 }
 
-void TAvahiBrowser::failed(const QString& why)
-{
-    if (isOff)
-        return;
-    isOff = true;
-    emit off(why);
-}
-
 void TAvahiBrowser::seenOnWindows(const QString& name, bool gone)
 {
     if (!gone) {
@@ -229,10 +217,4 @@ void TAvahiBrowser::resolvedOnWindows(const QString& name, const TJournal& journ
         }
     }
     sayListed();
-}
-
-void TAvahiBrowser::sayListed()
-{
-    if (allForNow && resolving.isEmpty() && !std::exchange(saidListed, true))
-        emit listed();
 }

@@ -11,6 +11,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QString notAnnounced(unsigned long status)
+{
+    return u"Windows не оголосив журнал (%1)"_s.arg(qt_error_string(int(status)));
+}
+
+} // namespace
+
 // One announcement, from DnsServiceRegister to DnsServiceDeRegister. What Windows was given lives here
 // until its last answer.
 struct TAvahiPublish::Registration {
@@ -100,7 +109,7 @@ void TAvahiPublish::publish(const QString& serviceName, quint16 servicePort)
     made->instance = made->dnsSd.constructInstance(instance.c_str(), host.c_str(), nullptr, nullptr, port, 0,
                                                    0, 1, keys, values);
     if (!made->instance)
-        return emit failed(u"Windows не оголосив журнал (%1)"_s.arg(qt_error_string(int(GetLastError()))));
+        return emit failed(notAnnounced(GetLastError()));
     made->request.Version = DNS_QUERY_REQUEST_VERSION1;
     made->request.InterfaceIndex = 0; // every interface
     made->request.pServiceInstance = made->instance;
@@ -109,7 +118,7 @@ void TAvahiPublish::publish(const QString& serviceName, quint16 servicePort)
     const DWORD status = made->dnsSd.registerService(&made->request, &made->cancel);
     if (status != DnsRequestPending) {
         takeBack<Registration>(made->request.pQueryContext);
-        return emit failed(u"Windows не оголосив журнал (%1)"_s.arg(qt_error_string(int(status))));
+        return emit failed(notAnnounced(status));
     }
     registration = std::move(made);
 }
@@ -120,7 +129,7 @@ void TAvahiPublish::registered(unsigned long status, const QString& announcedNam
         return;
     if (status != ERROR_SUCCESS) {
         registration.reset();
-        return emit failed(u"Windows не оголосив журнал (%1)"_s.arg(qt_error_string(int(status))));
+        return emit failed(notAnnounced(status));
     }
     const QString seen = journalName(announcedName, QString::fromLatin1(ServiceType));
     if (!seen.isEmpty())

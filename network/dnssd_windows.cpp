@@ -1,20 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dnssd_windows.h"
 
+#include <type_traits>
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// GetProcAddress's answer as the function it is: through void (*)(), the one cast between function
-// types that says it knows the type.
-template <typename Function>
-bool take(HMODULE dll, const char* name, Function& function)
-{
-    function = reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
-    return function != nullptr;
-}
-
-} // namespace
 
 TDnsSd TDnsSd::load()
 {
@@ -25,25 +14,26 @@ TDnsSd TDnsSd::load()
         dnsSd.missing = u"у Windows немає dnsapi.dll"_s;
         return dnsSd;
     }
-    // The library stays loaded to the program's end: its threads call back into it.
-    const std::pair<const char*, bool> found[] = {
-        {"DnsServiceConstructInstance", take(dll, "DnsServiceConstructInstance", dnsSd.constructInstance)},
-        {"DnsServiceFreeInstance", take(dll, "DnsServiceFreeInstance", dnsSd.freeInstance)},
-        {"DnsServiceRegister", take(dll, "DnsServiceRegister", dnsSd.registerService)},
-        {"DnsServiceDeRegister", take(dll, "DnsServiceDeRegister", dnsSd.deregisterService)},
-        {"DnsServiceRegisterCancel", take(dll, "DnsServiceRegisterCancel", dnsSd.registerCancel)},
-        {"DnsServiceBrowse", take(dll, "DnsServiceBrowse", dnsSd.browse)},
-        {"DnsServiceBrowseCancel", take(dll, "DnsServiceBrowseCancel", dnsSd.browseCancel)},
-        {"DnsServiceResolve", take(dll, "DnsServiceResolve", dnsSd.resolve)},
-        {"DnsServiceResolveCancel", take(dll, "DnsServiceResolveCancel", dnsSd.resolveCancel)},
-        {"DnsFree", take(dll, "DnsFree", dnsSd.free)},
-    };
-    for (const auto& [name, there] : found)
-        if (!there) {
+    // GetProcAddress's answer as the function it is: through void (*)(), the one cast between function
+    // types that says it knows the type. The first function missing is named.
+    const auto take = [&](const char* name, auto& function) {
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+            reinterpret_cast<void (*)()>(GetProcAddress(dll, name)));
+        if (!function && dnsSd.missing.isEmpty())
             dnsSd.missing =
                 u"ця версія Windows не має DNS-SD (у dnsapi.dll немає %1)"_s.arg(QLatin1StringView(name));
-            break;
-        }
+    };
+    // The library stays loaded to the program's end: its threads call back into it.
+    take("DnsServiceConstructInstance", dnsSd.constructInstance);
+    take("DnsServiceFreeInstance", dnsSd.freeInstance);
+    take("DnsServiceRegister", dnsSd.registerService);
+    take("DnsServiceDeRegister", dnsSd.deregisterService);
+    take("DnsServiceRegisterCancel", dnsSd.registerCancel);
+    take("DnsServiceBrowse", dnsSd.browse);
+    take("DnsServiceBrowseCancel", dnsSd.browseCancel);
+    take("DnsServiceResolve", dnsSd.resolve);
+    take("DnsServiceResolveCancel", dnsSd.resolveCancel);
+    take("DnsFree", dnsSd.free);
     return dnsSd;
 }
 

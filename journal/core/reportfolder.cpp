@@ -111,11 +111,10 @@ private:
             // only a name not known as a file is looked at, and only when subfolders are read: a
             // file is looked at when it is read anyway.
             const auto known = folder.known.constFind(file);
-            const bool isFolder =
-                listing.tellsFolders()
-                    ? listing.isFolder()
-                    : folder.recursive && (known == folder.known.cend() || known->unlistedFolder) &&
-                          listing.isFolder();
+            const bool worthTelling =
+                listing.tellsFolders() ||
+                (folder.recursive && (known == folder.known.cend() || known->unlistedFolder));
+            const bool isFolder = worthTelling && listing.isFolder();
             // A link to a folder is not followed: it could lead back up and round.
             if (isFolder) {
                 if (folder.recursive)
