@@ -4,6 +4,9 @@
 # reads it. Sourced after lib.sh, e2e_begin and storyquiz.sh.
 # shellcheck shell=bash
 
+# shellcheck source=session.sh
+source "${BASH_SOURCE[0]%/*}/session.sh"
+
 # wine_begin QT_PREFIX BUILD_DIR: a Wine prefix of the run's own in the build folder, made afresh (no
 # settings or saved names of an earlier run), served by a wineserver that lives as long as the run.
 wine_begin()
@@ -12,8 +15,8 @@ wine_begin()
         e2e_log "skipped: Wine is not installed (apt-get install wine)"
         exit 77
     fi
-    export WINEPREFIX=$2/wineprefix-$E2E_NAME WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-    export WINEPATH="Z:$1/bin" XDG_RUNTIME_DIR=$E2E_TMP/runtime
+    wine_environment "$2/wineprefix-$E2E_NAME" "$E2E_TMP/runtime"
+    export WINEPATH="Z:$1/bin"
     rm -rf "$WINEPREFIX"
     wineserver --foreground --persistent >"$E2E_TMP/wineserver.log" 2>&1 &
     E2E_HELPER_PIDS+=($!)
